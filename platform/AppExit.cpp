@@ -1,0 +1,9 @@
+#include "platform/AppExit.h"
+
+#include <QCoreApplication>
+
+namespace tovel {
+
+void ApplicationExit::quit() { QCoreApplication::quit(); }
+
+} // namespace tovel

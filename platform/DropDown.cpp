@@ -1,0 +1,42 @@
+#include "platform/DropDown.h"
+
+#include "platform/Theme.h"
+
+#include <QComboBox>
+
+namespace tovel {
+
+DropDown::DropDown(const QString& name, QGraphicsItem* parent)
+    : QGraphicsProxyWidget(parent)
+    , combo_(new QComboBox) {
+    setObjectName(name);
+    combo_->setObjectName(name);
+    combo_->setStyleSheet(theme::widgetStyleSheet());
+    setWidget(combo_); // the proxy owns the box from here on
+    setSize(200, theme::touchSize);
+}
+
+void DropDown::setItems(const QStringList& items) {
+    combo_->clear();
+    combo_->addItems(items);
+}
+
+QStringList DropDown::items() const {
+    QStringList out;
+    for (int i = 0; i < combo_->count(); ++i)
+        out << combo_->itemText(i);
+    return out;
+}
+
+int DropDown::selectedIndex() const { return combo_->currentIndex(); }
+
+void DropDown::setSelectedIndex(int index) { combo_->setCurrentIndex(index); }
+
+QString DropDown::selectedLabel() const { return combo_->currentText(); }
+
+void DropDown::setSize(qreal width, qreal height) {
+    combo_->setFixedSize(qRound(width), qRound(height));
+    resize(width, height);
+}
+
+} // namespace tovel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QGraphicsProxyWidget>
+#include <QPointer>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace tovel {
+
+// A text input that the student types into: the system's own text field, in the scene, so
+// that selection, the on-screen keyboard and input methods behave as everywhere else.
+class TextField : public QGraphicsProxyWidget {
+    Q_OBJECT
+public:
+    enum class Lines { Single, Several };
+
+    TextField(const QString& name, Lines lines = Lines::Single, QGraphicsItem* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+
+    // Typed characters other than "0" to "9" are refused, and the phone offers its digit pad.
+    void setDigitsOnly(bool digitsOnly);
+    bool digitsOnly() const { return digitsOnly_; }
+    // Selects from position begin up to end, held to the length of the text.
+    void selectRange(int begin, int end);
+    QString selectedText() const;
+    void setPlaceholder(const QString& placeholder);
+    void setSize(qreal width, qreal height);
+
+signals:
+    // A tap on the field, after the field has taken the tap itself (focus, caret).
+    void tapped();
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    QPointer<QLineEdit> line_;
+    QPointer<QPlainTextEdit> plain_;
+    bool digitsOnly_ = false;
+    bool pressed_ = false;
+};
+
+} // namespace tovel

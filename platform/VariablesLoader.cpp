@@ -1,0 +1,77 @@
+#include "platform/VariablesLoader.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace tovel {
+
+namespace {
+
+QNetworkRequest requestFor(const QUrl& url) {
+    QNetworkRequest request(url);
+    request.setTransferTimeout(VariablesLoader::idleTimeoutMs);
+    return request;
+}
+
+} // namespace
+
+VariablesLoader::VariablesLoader(QNetworkAccessManager& network, QObject* parent)
+    : QObject(parent)
+    , network_(network) {}
+
+void VariablesLoader::get(const QUrl& url) { watch(network_.get(requestFor(url))); }
+
+void VariablesLoader::post(const QUrl& url, const UrlVariables& body) {
+    QNetworkRequest request = requestFor(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    watch(network_.post(request, QByteArray::fromStdString(body.encode())));
+}
+
+void VariablesLoader::loadPackaged(const QString& relativePath) {
+    ++pending_;
+    // Completes from the event loop, as a network reply would, so that callers see the same
+    // order of events whichever kind of source they read.
+    QTimer::singleShot(0, this, [this, relativePath] {
+        QFile file(QStringLiteral(":/data/") + relativePath);
+        std::optional<UrlVariables> variables;
+        if (file.open(QIODevice::ReadOnly) && file.size() <= maxReplyBytes)
+            variables = UrlVariables::decode(file.readAll().toStdString());
+        if (variables)
+            emit completed(*variables);
+        ended();
+    });
+}
+
+void VariablesLoader::watch(QNetworkReply* reply) {
+    ++pending_;
+    reply->setParent(this);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > maxReplyBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+}
+
+void VariablesLoader::finish(QNetworkReply* reply) {
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
+        const QByteArray body = reply->readAll();
+        if (const auto variables = UrlVariables::decode(std::string_view(body.constData(),
+                                                                         body.size())))
+            emit completed(*variables);
+    }
+    ended();
+}
+
+void VariablesLoader::ended() {
+    --pending_;
+    if (deleteWhenDone_ && pending_ == 0)
+        deleteLater();
+}
+
+} // namespace tovel

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "common/UrlVariables.h"
+
+#include <QObject>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace tovel {
+
+// Fetches URL-encoded variables over HTTP, or from a file packaged with the app, and hands
+// them to completed(). It completes only for a reply with a success status whose whole body
+// decodes; anything else (no connection, an error status, a body not in the URL-encoded form,
+// a server that stays silent for 30 seconds) completes nothing and is otherwise silent.
+class VariablesLoader : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int idleTimeoutMs = 30'000;
+    // A reply this large is no list file, form reply or table of ours; it is refused rather
+    // than held in memory.
+    static constexpr qint64 maxReplyBytes = 32 * 1024 * 1024;
+
+    explicit VariablesLoader(QNetworkAccessManager& network, QObject* parent = nullptr);
+
+    void get(const QUrl& url);
+    // Posts the variables as an HTML form would (application/x-www-form-urlencoded).
+    void post(const QUrl& url, const UrlVariables& body);
+    // Reads a file packaged with the app, by its path relative to the packaged data.
+    void loadPackaged(const QString& relativePath);
+
+    // A loader made for one request deletes itself once that request has ended either way.
+    void setDeleteWhenDone(bool deleteWhenDone) { deleteWhenDone_ = deleteWhenDone; }
+    int pending() const { return pending_; }
+
+signals:
+    void completed(const tovel::UrlVariables& variables);
+
+private:
+    void watch(QNetworkReply* reply);
+    void finish(QNetworkReply* reply);
+    void ended();
+
+    QNetworkAccessManager& network_;
+    bool deleteWhenDone_ = false;
+    int pending_ = 0;
+};
+
+} // namespace tovel

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/View.h"
+
+namespace tovel {
+
+// The Courses Map screen: a picture of how the courses lead on to one another.
+class CoursesMap : public View {
+    Q_OBJECT
+public:
+    explicit CoursesMap(QGraphicsItem* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) override;
+};
+
+} // namespace tovel

@@ -1,0 +1,194 @@
+#include "shell/RootScreen.h"
+
+#include "library/CourseTable.h"
+#include "members/Checker.h"
+#include "members/Logincopy.h"
+#include "members/StudyGroups.h"
+#include "platform/Button.h"
+#include "platform/Keys.h"
+#include "platform/Label.h"
+#include "platform/Platform.h"
+#include "platform/Theme.h"
+#include "shell/CoursesMap.h"
+#include "shell/filesmenu.h"
+#include "shell/homemenu.h"
+
+#include <array>
+
+namespace tovel {
+
+namespace {
+
+struct Tab {
+    const char* button;
+    const char* screen;
+    const char* label;
+};
+
+constexpr std::array<Tab, 4> tabs{{
+    {"hometab", "Home", "Home"},
+    {"filestab", "Files", "Files"},
+    {"studygroupstab", "StudyGroups", "Study Groups"},
+    {"coursesmaptab", "CoursesMap", "Courses Map"},
+}};
+
+constexpr std::array<const char*, 4> screens{"Home", "Files", "StudyGroups", "CoursesMap"};
+
+// The bar across the top of every screen.
+View* makeTopBar(QGraphicsItem* parent) {
+    auto* bar = new View(QStringLiteral("TopBar"), parent);
+    bar->setSize(theme::stageWidth, theme::topBarHeight);
+    bar->setFill(theme::primary());
+    auto* title = new Label(QStringLiteral("AppTitle"), QStringLiteral("TovelApp"), bar);
+    title->setFont(theme::font(theme::Type::Title));
+    title->setColor(theme::textOnPrimary());
+    title->setRect(QRectF(theme::margin, 0, 200, theme::topBarHeight));
+    auto* subtitle =
+        new Label(QStringLiteral("AppSubtitle"), QStringLiteral("Engineering study companion"), bar);
+    subtitle->setFont(theme::font(theme::Type::Caption));
+    subtitle->setColor(theme::textOnPrimary());
+    subtitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    subtitle->setRect(QRectF(200, 0, theme::stageWidth - 200 - theme::margin, theme::topBarHeight));
+    return bar;
+}
+
+} // namespace
+
+RootScreen::RootScreen(Platform& platform, QGraphicsItem* parent)
+    : View(QStringLiteral("RootScreen"), parent)
+    , platform_(platform) {
+    setSize(theme::stageWidth, theme::stageHeight);
+    setFill(theme::background());
+    setFlag(ItemClipsChildrenToShape);
+
+    makeTopBar(this);
+
+    const QPointF screenAt(0, theme::contentTop);
+    auto* home = new homemenu(platform, this);
+    home->setPos(screenAt);
+    auto* files = new filesmenu(platform, this);
+    files->setPos(screenAt);
+    auto* studyGroups = new StudyGroups(platform, this);
+    studyGroups->setPos(screenAt);
+    auto* map = new CoursesMap(this);
+    map->setPos(screenAt);
+
+    auto* tabBar = new View(QStringLiteral("TabBar"), this);
+    tabBar->setRect(QRectF(0, 0, theme::stageWidth, theme::tabBarHeight));
+    tabBar->setPos(0, theme::stageHeight - theme::tabBarHeight);
+    tabBar->setFill(theme::primary());
+    const qreal tabWidth = theme::stageWidth / tabs.size();
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        auto* tab = new Button(QString::fromLatin1(tabs[i].button),
+                               QString::fromLatin1(tabs[i].label), this);
+        tab->setStyle(Button::Style::Tab);
+        tab->setSize(tabWidth, theme::tabBarHeight);
+        tab->setPos(tabWidth * static_cast<qreal>(i), theme::stageHeight - theme::tabBarHeight);
+    }
+
+    // The sign-up screen covers the app, the check-in's status over it.
+    auto* signUp = new Logincopy(platform, this);
+    signUp->setZValue(10);
+    auto* check = new Checker(platform, this);
+    check->setZValue(11);
+
+    auto* pagecontroller = new Label(QStringLiteral("pagecontroller"), QString(), this);
+    pagecontroller->hide();
+
+    // Set-up.
+    setState(QStringLiteral("home"));
+    platform_.keys().listen([this](KeyPress& press) { keycheck(press); });
+    files->hide();
+    home->show();
+    map->hide();
+    studyGroups->hide();
+    connect(child<Button>(u"filestab"), &Button::tapped, this, &RootScreen::showfiles);
+    connect(child<Button>(u"studygroupstab"), &Button::tapped, this, &RootScreen::showstudygroups);
+    connect(child<Button>(u"hometab"), &Button::tapped, this, &RootScreen::showhome);
+    connect(child<Button>(u"coursesmaptab"), &Button::tapped, this, &RootScreen::showmap);
+    markTabs();
+}
+
+QString RootScreen::state() const { return child<Label>(u"pagecontroller")->text(); }
+
+void RootScreen::setState(const QString& state) { child<Label>(u"pagecontroller")->setText(state); }
+
+void RootScreen::showhome() { showTab(QStringLiteral("Home")); }
+void RootScreen::showfiles() { showTab(QStringLiteral("Files")); }
+void RootScreen::showstudygroups() { showTab(QStringLiteral("StudyGroups")); }
+void RootScreen::showmap() { showTab(QStringLiteral("CoursesMap")); }
+
+void RootScreen::showTab(const QString& screen) {
+    for (const char* name : screens)
+        child(QString::fromLatin1(name))->setVisible(screen == QLatin1String(name));
+    for (const SubjectRecord& subject : subjects())
+        at(QStringLiteral("Files/") + QString::fromLatin1(subject.instance))->hide();
+    at(u"Home/exitmenu")->hide();
+    setState(QStringLiteral("main"));
+    markTabs();
+}
+
+void RootScreen::keycheck(KeyPress& press) {
+    if (Keys::isBack(press.key)) {
+        press.cancelDefault = true;
+        back();
+    } else if (Keys::isMenu(press.key)) {
+        child(u"Files")->hide();
+        at(u"Home/exitmenu")->hide();
+        child(u"CoursesMap")->hide();
+        child(u"StudyGroups")->hide();
+        child(u"Home")->show();
+    } else {
+        return;
+    }
+    markTabs();
+}
+
+void RootScreen::back() {
+    const QString state = this->state();
+    if (state == u"home") {
+        at(u"Home/exitmenu")->show();
+        setState(QStringLiteral("exit"));
+    } else if (state == u"exit") {
+        platform_.appExit().quit();
+    } else if (state == u"main") {
+        at(u"Home/Gadgets")->show();
+        at(u"Home/Main")->show();
+        child(u"Home")->show();
+        for (const auto* name : {"exitmenu", "AboutMenu", "GPACalculator", "SteamTables",
+                                 "QuickLinks", "InterpolatorMenu"})
+            at(QStringLiteral("Home/") + QString::fromLatin1(name))->hide();
+        child(u"Files")->hide();
+        child(u"CoursesMap")->hide();
+        child(u"StudyGroups")->hide();
+        setState(QStringLiteral("home"));
+    } else if (state == u"submain") {
+        at(u"Home/exitmenu")->hide();
+        for (const SubjectRecord& subject : subjects())
+            at(QStringLiteral("Files/%1/%2")
+                   .arg(QLatin1String(subject.instance), QLatin1String(subject.chooser)))
+                ->hide();
+        setState(QStringLiteral("main"));
+    } else {
+        for (const SubjectRecord& subject : subjects()) {
+            if (state != QLatin1String(subject.pageState))
+                continue;
+            const QString container = QStringLiteral("Files/") + QString::fromLatin1(subject.instance) + u'/';
+            at(container + QString::fromLatin1(subject.chooser))->show();
+            at(container + QString::fromLatin1(subject.holder))->hide();
+            at(u"Home/exitmenu")->hide();
+            setState(QStringLiteral("submain"));
+            return;
+        }
+        // Any other text names no state; Back then only keeps the system from acting.
+    }
+}
+
+void RootScreen::markTabs() {
+    for (const Tab& tab : tabs) {
+        child<Button>(QString::fromLatin1(tab.button))
+            ->setSelected(isShown(child(QString::fromLatin1(tab.screen))));
+    }
+}
+
+} // namespace tovel

@@ -1,0 +1,125 @@
+#include "shell/filesmenu.h"
+
+#include "catalogue/SubjectContainer.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/NavigationState.h"
+#include "platform/Platform.h"
+#include "platform/Theme.h"
+
+#include <QPainter>
+
+namespace tovel {
+
+namespace {
+
+// A subject card: the subject's name, how many courses it holds, and an arrow.
+class SubjectButton : public Button {
+public:
+    SubjectButton(const SubjectRecord& subject, QGraphicsItem* parent)
+        : Button(QString::fromLatin1(subject.subjectButton), QString(), parent)
+        , title_(QString::fromLatin1(subject.title)) {
+        setStyle(Style::Plain);
+        setSize(theme::stageWidth - 2 * theme::margin, 104);
+        qsizetype count = 0;
+        for (const CourseRecord& course : courses())
+            count += course.subject == subject.subject ? 1 : 0;
+        caption_ = count == 1 ? QStringLiteral("1 course") : QStringLiteral("%1 courses").arg(count);
+        initial_ = title_.left(1);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
+        const QRectF r = rect();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(theme::outline(), 1));
+        painter->setBrush(theme::surface());
+        painter->drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), theme::radius, theme::radius);
+        const QRectF badge(r.left() + 20, r.center().y() - 30, 60, 60);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(theme::primary());
+        painter->drawRoundedRect(badge, 14, 14);
+        painter->setPen(theme::textOnPrimary());
+        painter->setFont(theme::font(theme::Type::Headline));
+        painter->drawText(badge, Qt::AlignCenter, initial_);
+        painter->setPen(theme::text());
+        painter->setFont(theme::font(theme::Type::Title));
+        painter->drawText(QRectF(r.left() + 100, r.top() + 22, r.width() - 160, 30),
+                          Qt::AlignLeft | Qt::AlignVCenter, title_);
+        painter->setPen(theme::textMuted());
+        painter->setFont(theme::font(theme::Type::Body));
+        painter->drawText(QRectF(r.left() + 100, r.top() + 54, r.width() - 160, 26),
+                          Qt::AlignLeft | Qt::AlignVCenter, caption_);
+        painter->setPen(theme::primary());
+        painter->setFont(theme::font(theme::Type::Headline));
+        painter->drawText(QRectF(r.right() - 56, r.top(), 40, r.height()), Qt::AlignCenter,
+                          QStringLiteral("\u203a"));
+        Button::paint(painter, option, widget);
+    }
+
+private:
+    QString title_;
+    QString caption_;
+    QString initial_;
+};
+
+} // namespace
+
+filesmenu::filesmenu(Platform& platform, QGraphicsItem* parent)
+    : View(QStringLiteral("Files"), parent) {
+    setSize(theme::stageWidth, theme::contentHeight);
+
+    auto* heading = new Label(QStringLiteral("heading"), QStringLiteral("Course library"), this);
+    heading->setFont(theme::font(theme::Type::Headline));
+    heading->setRect(QRectF(theme::margin, 12, 448, 40));
+    auto* hint = new Label(QStringLiteral("hint"),
+                           QStringLiteral("Pick a subject, then a course, to see its files."),
+                           this);
+    hint->setColor(theme::textMuted());
+    hint->setRect(QRectF(theme::margin, 52, 448, 28));
+
+    qreal y = 92;
+    for (const SubjectRecord& subject : subjects()) {
+        auto* button = new SubjectButton(subject, this);
+        button->setPos(theme::margin, y);
+        y += 116;
+    }
+    // The containers lie over the subject buttons; while a container shows neither its
+    // chooser nor its holder, it lets the taps through to the buttons.
+    for (const SubjectRecord& subject : subjects())
+        new SubjectContainer(platform, subject.subject, this);
+
+    // Set-up.
+    for (const auto* name : {"Engineering", "Physics", "Chemistry", "Language", "Calculus"})
+        child(QString::fromLatin1(name))->hide();
+    connect(child<Button>(u"ChemistryCourses"), &Button::tapped, this,
+            &filesmenu::showChemistryCourses);
+    connect(child<Button>(u"PhysicsCourses"), &Button::tapped, this,
+            &filesmenu::showPhysicsCourses);
+    connect(child<Button>(u"EngineeringCourses"), &Button::tapped, this,
+            &filesmenu::showEngineeringCourses);
+    connect(child<Button>(u"LanguageCourses"), &Button::tapped, this,
+            &filesmenu::showLanguageCourses);
+    connect(child<Button>(u"CalculusCourses"), &Button::tapped, this,
+            &filesmenu::showCalculusCourses);
+}
+
+void filesmenu::showSubject(Subject shown) {
+    for (const SubjectRecord& subject : subjects()) {
+        View* container = child<View>(QString::fromLatin1(subject.instance));
+        if (subject.subject != shown) {
+            container->hide();
+            continue;
+        }
+        container->show();
+        container->child(QString::fromLatin1(subject.chooser))->show();
+        container->child(QString::fromLatin1(subject.holder))->hide();
+        if (subject.subject == Subject::Engineering) {
+            // The engineering subject always opens on its first page of course buttons.
+            container->at(u"Buttons3/engA")->show();
+            container->at(u"Buttons3/engB")->hide();
+        }
+    }
+    navigationState(this)->setText(QStringLiteral("submain"));
+}
+
+} // namespace tovel

@@ -1,0 +1,236 @@
+#include "shell/homemenu.h"
+
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/NavigationState.h"
+#include "platform/Platform.h"
+#include "platform/Theme.h"
+#include "tools/GPACalculator.h"
+#include "tools/InterpolatorMenu.h"
+#include "tools/QuickLinksmenu.h"
+#include "tools/SteamTables.h"
+
+#include <QPainter>
+
+#include <array>
+
+namespace tovel {
+
+namespace {
+
+constexpr std::array<const char*, 4> toolPanels{"InterpolatorMenu", "SteamTables", "QuickLinks",
+                                                "GPACalculator"};
+
+// A large tile of the tool menu: a symbol, the tool's name and what it does.
+class ToolTile : public Button {
+public:
+    ToolTile(const QString& name, const QString& symbol, const QString& title,
+             const QString& caption, QGraphicsItem* parent)
+        : Button(name, QString(), parent)
+        , symbol_(symbol)
+        , title_(title)
+        , caption_(caption) {
+        setStyle(Style::Plain);
+        setSize(216, 196);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
+        const QRectF r = rect();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(theme::outline(), 1));
+        painter->setBrush(theme::surface());
+        painter->drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), theme::radius, theme::radius);
+        const QRectF badge(r.left() + 20, r.top() + 20, 64, 64);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(theme::primary());
+        painter->drawEllipse(badge);
+        painter->setPen(theme::textOnPrimary());
+        painter->setFont(theme::font(theme::Type::Headline));
+        painter->drawText(badge, Qt::AlignCenter, symbol_);
+        painter->setPen(theme::text());
+        painter->setFont(theme::font(theme::Type::Title));
+        painter->drawText(QRectF(r.left() + 20, r.top() + 96, r.width() - 40, 30),
+                          Qt::AlignLeft | Qt::AlignVCenter, title_);
+        painter->setPen(theme::textMuted());
+        painter->setFont(theme::font(theme::Type::Caption));
+        painter->drawText(QRectF(r.left() + 20, r.top() + 128, r.width() - 40, 56),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption_);
+        Button::paint(painter, option, widget); // the pressed shade and the focus ring
+    }
+
+private:
+    QString symbol_;
+    QString title_;
+    QString caption_;
+};
+
+View* makeMain(QGraphicsItem* parent) {
+    auto* main = new View(QStringLiteral("Main"), parent);
+    main->setRect(QRectF(0, 0, 448, 176));
+    main->setPos(theme::margin, 68);
+    main->setFill(theme::primary(), theme::radius);
+    auto* greeting = new Label(QStringLiteral("Greeting"), QStringLiteral("Study tools"), main);
+    greeting->setFont(theme::font(theme::Type::Headline));
+    greeting->setColor(theme::textOnPrimary());
+    greeting->setRect(QRectF(20, 18, 408, 40));
+    auto* line = new Label(QStringLiteral("Intro"),
+                           QStringLiteral("Work out your GPA, interpolate between two points and "
+                                          "look up saturated water. Course files for all 54 "
+                                          "courses are under Files."),
+                           main);
+    line->setColor(theme::textOnPrimary());
+    line->setWordWrap(true);
+    line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    line->setRect(QRectF(20, 66, 408, 96));
+    return main;
+}
+
+View* makeGadgets(QGraphicsItem* parent) {
+    auto* gadgets = new View(QStringLiteral("Gadgets"), parent);
+    gadgets->setRect(QRectF(0, 0, 448, 408));
+    gadgets->setPos(theme::margin, 260);
+    new ToolTile(QStringLiteral("GPA"), QStringLiteral("A+"), QStringLiteral("GPA"),
+                 QStringLiteral("Credit-weighted average of up to eight courses"), gadgets);
+    auto* interpolator = new ToolTile(QStringLiteral("Interpolator"), QStringLiteral("x\u0305"),
+                                      QStringLiteral("Interpolator"),
+                                      QStringLiteral("Two-point linear interpolation"), gadgets);
+    interpolator->setPos(232, 0);
+    auto* steam = new ToolTile(QStringLiteral("SteamTables"), QStringLiteral("H\u2082O"),
+                               QStringLiteral("Steam tables"),
+                               QStringLiteral("Saturated water by temperature or pressure"),
+                               gadgets);
+    steam->setPos(0, 212);
+    auto* links = new ToolTile(QStringLiteral("QuickLinks"), QStringLiteral("www"),
+                               QStringLiteral("Quick links"),
+                               QStringLiteral("University, registration and lecturers' pages"),
+                               gadgets);
+    links->setPos(232, 212);
+    return gadgets;
+}
+
+View* makeAboutMenu(QGraphicsItem* parent) {
+    auto* about = new View(QStringLiteral("AboutMenu"), parent);
+    about->setSize(theme::stageWidth, theme::contentHeight);
+    about->setFill(theme::background());
+    about->setBlocksTaps(true);
+    auto* card = new View(QStringLiteral("AboutCard"), about);
+    card->setRect(QRectF(0, 0, 448, 588));
+    card->setPos(theme::margin, 68);
+    card->setFill(theme::surface(), theme::radius);
+    card->setBorder(theme::outline());
+    auto* title = new Label(QStringLiteral("AboutTitle"), QStringLiteral("About TovelApp"), card);
+    title->setFont(theme::font(theme::Type::Headline));
+    title->setRect(QRectF(20, 16, 408, 44));
+    auto* body = new Label(
+        QStringLiteral("AboutText"),
+        QStringLiteral(
+            "TovelApp gathers the course material that engineering students share: text "
+            "books, solution manuals and note books for 54 courses in engineering, calculus, "
+            "chemistry, language and physics.\n\n"
+            "Open Files, pick a subject and a course, and tap Download on any file to save it "
+            "where you choose; the bar shows how far it has come.\n\n"
+            "Home carries four study tools: a GPA calculator, a two-point interpolator, "
+            "saturated-water steam tables and quick links to university pages.\n\n"
+            "Sign up with your university ID, and ask for a study group under Study Groups.\n\n"
+            "Back closes what is open, one step at a time; at the Home menu, Back twice leaves "
+            "the app. Menu returns to Home."),
+        card);
+    body->setWordWrap(true);
+    body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    body->setColor(theme::text());
+    body->setRect(QRectF(20, 68, 408, 500));
+    return about;
+}
+
+View* makeExitMenu(QGraphicsItem* parent) {
+    // Only a notice: it lets taps through, since any button of the screen takes it away.
+    auto* exit = new View(QStringLiteral("exitmenu"), parent);
+    exit->setRect(QRectF(0, 0, 432, 76));
+    exit->setPos(24, theme::contentHeight - 76 - 20);
+    exit->setFill(QColor(0x1b, 0x24, 0x33, 235), theme::radius);
+    auto* text = new Label(QStringLiteral("exittext"),
+                           QStringLiteral("Press Back again to leave TovelApp"), exit);
+    text->setFont(theme::font(theme::Type::BodyStrong));
+    text->setColor(theme::textOnPrimary());
+    text->setAlignment(Qt::AlignCenter);
+    text->setRect(exit->rect());
+    return exit;
+}
+
+} // namespace
+
+homemenu::homemenu(Platform& platform, QGraphicsItem* parent)
+    : View(QStringLiteral("Home"), parent) {
+    setSize(theme::stageWidth, theme::contentHeight);
+
+    makeMain(this);
+    makeGadgets(this);
+    // Tool panels lie over the menu, the About panel over them, the About button and the exit
+    // prompt over everything.
+    new InterpolatorMenu(platform, this);
+    new SteamTables(platform, this);
+    new QuickLinksmenu(platform, this);
+    new GPACalculator(platform, this);
+    makeAboutMenu(this)->setZValue(1);
+    auto* about = new Button(QStringLiteral("About"), QStringLiteral("About"), this);
+    about->setStyle(Button::Style::Secondary);
+    about->setSize(96, 40);
+    about->setPos(theme::stageWidth - theme::margin - 96, 14);
+    about->setZValue(2);
+    makeExitMenu(this)->setZValue(3);
+
+    // Set-up.
+    for (const auto* name : {"AboutMenu", "exitmenu", "InterpolatorMenu", "SteamTables",
+                             "QuickLinks", "GPACalculator"})
+        child(QString::fromLatin1(name))->hide();
+    child(u"Main")->show();
+    connect(about, &Button::tapped, this, &homemenu::fun);
+    connect(at<Button>(u"Gadgets/Interpolator"), &Button::tapped, this, &homemenu::fun2);
+    connect(at<Button>(u"Gadgets/SteamTables"), &Button::tapped, this, &homemenu::fun3);
+    connect(at<Button>(u"Gadgets/QuickLinks"), &Button::tapped, this, &homemenu::fun4);
+    connect(at<Button>(u"Gadgets/GPA"), &Button::tapped, this, &homemenu::fun5);
+    for (const char* panel : toolPanels) {
+        connect(at<Button>(QString::fromLatin1(panel) + QStringLiteral("/closeb")), &Button::tapped, this,
+                &homemenu::closeaction);
+    }
+}
+
+void homemenu::setState(const QString& state) { navigationState(this)->setText(state); }
+
+void homemenu::showOnly(std::initializer_list<const char*> shown,
+                        std::initializer_list<const char*> hidden) {
+    for (const char* name : shown)
+        child(QString::fromLatin1(name))->show();
+    for (const char* name : hidden)
+        child(QString::fromLatin1(name))->hide();
+}
+
+void homemenu::fun() {
+    if (!isShown(child(u"AboutMenu"))) {
+        showOnly({"AboutMenu"}, {"Main", "Gadgets", "exitmenu"});
+        setState(QStringLiteral("main"));
+    } else {
+        showOnly({"Main", "Gadgets"}, {"AboutMenu", "exitmenu"});
+        setState(QStringLiteral("home"));
+    }
+}
+
+void homemenu::openTool(const QString& panel) {
+    for (const char* name : toolPanels)
+        child(QString::fromLatin1(name))->setVisible(panel == QLatin1String(name));
+    showOnly({}, {"Main", "Gadgets", "exitmenu"});
+    setState(QStringLiteral("main"));
+}
+
+void homemenu::fun2() { openTool(QStringLiteral("InterpolatorMenu")); }
+void homemenu::fun3() { openTool(QStringLiteral("SteamTables")); }
+void homemenu::fun4() { openTool(QStringLiteral("QuickLinks")); }
+void homemenu::fun5() { openTool(QStringLiteral("GPACalculator")); }
+
+void homemenu::closeaction() {
+    showOnly({"Main", "Gadgets"},
+             {"InterpolatorMenu", "SteamTables", "QuickLinks", "GPACalculator", "exitmenu"});
+    setState(QStringLiteral("home"));
+}
+
+} // namespace tovel

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "shell/RootScreen.h"
+#include "shell/StageView.h"
+
+#include <QGraphicsScene>
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+
+namespace tovel::test {
+
+// The save prompt, answered from a script: each prompt takes the next answer (a path, or the
+// empty text for "cancel") and records the name it proposed.
+class ScriptedChooser final : public SaveLocationChooser {
+public:
+    void choose(const QString& suggestedName, std::function<void(const QString&)> done) override;
+
+    std::deque<QString> answers;
+    QStringList proposed;
+};
+
+class RecordingBrowser final : public Browser {
+public:
+    void open(const QUrl& address, const QString& window) override;
+
+    QList<QUrl> opened;
+    QStringList windows;
+};
+
+class CountingExit final : public AppExit {
+public:
+    void quit() override { ++quits; }
+    int quits = 0;
+};
+
+// A Platform as the app builds it, with its outer edges replaced, a clock stepped by hand
+// and local stores in a folder of its own.
+class TestPlatform {
+public:
+    // No server listens on this address: requests to it fail at once.
+    static QUrl unreachableServer();
+
+    explicit TestPlatform(const QUrl& serverBaseUrl = unreachableServer());
+    explicit TestPlatform(AppSettings settings);
+
+    Platform& operator*() { return *platform; }
+    Platform* operator->() { return platform.get(); }
+
+    QTemporaryDir storeDirectory;
+    ScriptedChooser* chooser = nullptr;
+    RecordingBrowser* browser = nullptr;
+    CountingExit* exit = nullptr;
+    std::unique_ptr<Platform> platform;
+};
+
+// The whole app on a real view, driven as a student would: taps at the place where an item
+// shows, key presses through the window.
+class Stage {
+public:
+    explicit Stage(Platform& platform);
+    ~Stage();
+
+    RootScreen& root() { return *root_; }
+    QGraphicsObject* item(const QString& path) const;
+    template <class T> T* item(const QString& path) const { return typed<T>(item(path)); }
+
+    // Taps the middle of the item's shown area, wherever it is on the stage.
+    void tap(const QString& path);
+    void tap(QGraphicsItem* item);
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Types text into the window, as the keyboard would into the focused field.
+    void type(const QString& text);
+
+    // The item's own shown flag.
+    bool shown(const QString& path) const;
+    // Whether the student sees it: it and every view that holds it are shown.
+    bool onScreen(const QString& path) const;
+
+    // Takes away the sign-up screen and the check-in, as a finished check-in does, for tests
+    // of the rest of the app.
+    void dismissSignUp();
+
+    QImage grab();
+
+private:
+    QGraphicsScene scene_;
+    RootScreen* root_ = nullptr;
+    std::unique_ptr<StageView> view_;
+};
+
+} // namespace tovel::test

@@ -1,0 +1,10 @@
+#include "tools/QuickLinksmenu.h"
+
+#include "platform/Platform.h"
+
+namespace tovel {
+
+QuickLinksmenu::QuickLinksmenu(Platform&, QGraphicsItem* parent)
+    : ToolPanel(QStringLiteral("QuickLinks"), QStringLiteral("Quick links"), parent) {}
+
+} // namespace tovel

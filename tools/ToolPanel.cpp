@@ -1,0 +1,26 @@
+#include "tools/ToolPanel.h"
+
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/Theme.h"
+
+namespace tovel {
+
+ToolPanel::ToolPanel(const QString& name, const QString& title, QGraphicsItem* parent)
+    : View(name, parent) {
+    setSize(theme::stageWidth, theme::contentHeight);
+    setFill(theme::background());
+    // The panel lies over the menu: taps on its empty parts must not reach what is beneath.
+    setBlocksTaps(true);
+    auto* closeb = new Button(QStringLiteral("closeb"), QStringLiteral("\u2039 Close"), this);
+    closeb->setStyle(Button::Style::Secondary);
+    closeb->setSize(96, 40);
+    closeb->setPos(theme::margin, 14);
+    // Leaves room on the right for Home's About button, which stands over every panel.
+    auto* heading = new Label(QStringLiteral("title"), title, this);
+    heading->setFont(theme::font(theme::Type::Title));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setRect(QRectF(120, 14, 240, 40));
+}
+
+} // namespace tovel
