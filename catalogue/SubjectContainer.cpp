@@ -1,12 +1,13 @@
 #include "catalogue/SubjectContainer.h"
 
 #include "catalogue/Buttons3.h"
+#include "library/CourseLinks.h"
 #include "platform/Platform.h"
 #include "platform/Theme.h"
 
 namespace tovel {
 
-SubjectContainer::SubjectContainer(Platform&, Subject subject, QGraphicsItem* parent)
+SubjectContainer::SubjectContainer(Platform& platform, Subject subject, QGraphicsItem* parent)
     : View(QString::fromLatin1(subjectRecord(subject).instance), parent)
     , record_(subjectRecord(subject)) {
     setSize(theme::stageWidth, theme::contentHeight);
@@ -20,6 +21,10 @@ SubjectContainer::SubjectContainer(Platform&, Subject subject, QGraphicsItem* pa
     holder->setSize(theme::stageWidth, theme::contentHeight);
     holder->setFill(theme::background());
     holder->setBlocksTaps(true);
+    for (const CourseRecord& course : courses()) {
+        if (course.subject == subject)
+            new CourseLinks(platform, course, holder);
+    }
     holder->hide();
     chooser->show();
 }
