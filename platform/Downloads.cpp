@@ -59,7 +59,7 @@ void Downloads::fetch(Download* download, const QNetworkRequest& request, const 
         return;
     }
     QNetworkRequest req(request);
-    req.setTransferTimeout(idleTimeoutMs);
+    req.setTransferTimeout(idleTimeoutMs_);
     QNetworkReply* reply = network_.get(req);
     reply->setParent(download);
     reply->setReadBufferSize(readBufferBytes);
