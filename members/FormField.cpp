@@ -15,6 +15,17 @@ Label* addCaption(QGraphicsItem* parent, const QString& fieldName, const QString
     return label;
 }
 
+Label* addBoxMessage(View* box, const QString& name) {
+    auto* message = new Label(name, QString(), box);
+    message->setFont(theme::font(theme::Type::BodyStrong));
+    message->setColor(theme::textOnPrimary());
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    message->setPadding(12);
+    message->setRect(box->rect());
+    return message;
+}
+
 TextField* addLabelledField(QGraphicsItem* parent, const QString& name, const QString& caption,
                             const QString& placeholder, const QRectF& area,
                             TextField::Lines lines) {

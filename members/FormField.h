@@ -10,6 +10,7 @@ class QGraphicsItem;
 namespace tovel {
 
 class Label;
+class View;
 
 // A form field with its caption above it: the caption is the label "<name>Label", the field
 // takes the rest of the area and shows the placeholder while empty.
@@ -20,6 +21,9 @@ TextField* addLabelledField(QGraphicsItem* parent, const QString& name, const QS
 // The caption alone, for a field that is not a text input (a drop-down).
 Label* addCaption(QGraphicsItem* parent, const QString& fieldName, const QString& caption,
                   const QRectF& area);
+
+// A message in white that fills a coloured box (the error box, a note), kept clear of its edges.
+Label* addBoxMessage(View* box, const QString& name);
 
 // How far a field starts below the top of its labelled area.
 inline constexpr qreal captionHeight = 24;

@@ -144,13 +144,7 @@ void makeForm(QGraphicsItem* parent) {
     error->setRect(QRectF(0, 0, contentWidth, 84));
     error->setPos(theme::margin, top);
     error->setFill(theme::danger(), theme::radius);
-    auto* mss = new Label(QStringLiteral("mss"), QString(), error);
-    mss->setFont(theme::font(theme::Type::BodyStrong));
-    mss->setColor(theme::textOnPrimary());
-    mss->setWordWrap(true);
-    mss->setAlignment(Qt::AlignCenter);
-    mss->setPadding(12);
-    mss->setRect(error->rect());
+    addBoxMessage(error, QStringLiteral("mss"));
 }
 
 } // namespace

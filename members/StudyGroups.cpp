@@ -35,13 +35,7 @@ public:
         : Clip(QStringLiteral("Notifi"), clock, steps, parent) {
         setRect(QRectF(0, 0, contentWidth, 64));
         setFill(theme::text(), theme::radius);
-        auto* text = new Label(QStringLiteral("messagetxt"), QString(), this);
-        text->setFont(theme::font(theme::Type::BodyStrong));
-        text->setColor(theme::textOnPrimary());
-        text->setWordWrap(true);
-        text->setAlignment(Qt::AlignCenter);
-        text->setPadding(12);
-        text->setRect(rect());
+        addBoxMessage(this, QStringLiteral("messagetxt"));
 
         stop();
         setAction(1, [this] { stop(); });

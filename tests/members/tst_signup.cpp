@@ -70,6 +70,13 @@ void fillForm(Stage& stage, const Student& student) {
     typeInto(stage, QStringLiteral("mnum"), student.mnum);
 }
 
+// From the welcome to a sent form.
+void signUp(Stage& stage, const Student& student) {
+    openForm(stage);
+    fillForm(stage, student);
+    stage.tap(QStringLiteral("SignUp/but"));
+}
+
 UrlVariables registration(const Student& student) {
     return UrlVariables{{"fname", student.fname.toStdString()},
                         {"uid", student.uid.toStdString()},
@@ -244,11 +251,11 @@ void tst_SignUp::signUpScreenStartsAtWelcome() {
     ScriptedMakers server;
     TestPlatform platform(server.url());
     Stage stage(*platform);
-    auto* signUp = stage.item<Clip>(QStringLiteral("SignUp"));
+    auto* screen = stage.item<Clip>(QStringLiteral("SignUp"));
     QVERIFY(stage.onScreen(QStringLiteral("SignUp")));
     QVERIFY(stage.onScreen(QStringLiteral("Check")));
-    QCOMPARE(signUp->currentStep(), 1);
-    QVERIFY(!signUp->isPlaying());
+    QCOMPARE(screen->currentStep(), 1);
+    QVERIFY(!screen->isPlaying());
     QVERIFY(stage.onScreen(QStringLiteral("SignUp/Welcome")));
 
     // The screen holds the app beneath it: the tab bar does not answer.
@@ -266,8 +273,8 @@ void tst_SignUp::signUpScreenStartsAtWelcome() {
     QVERIFY(!strip.intersects(stage.item(QStringLiteral("SignUp/but"))->sceneBoundingRect()));
 
     openForm(stage);
-    QCOMPARE(signUp->currentStep(), 2);
-    QVERIFY(!signUp->isPlaying());
+    QCOMPARE(screen->currentStep(), 2);
+    QVERIFY(!screen->isPlaying());
     QVERIFY(!stage.shown(QStringLiteral("SignUp/Welcome")));
     QVERIFY(stage.onScreen(QStringLiteral("SignUp/but")));
     QVERIFY(!stage.shown(QStringLiteral("SignUp/ermsgm")));
@@ -336,10 +343,8 @@ void tst_SignUp::checkReply() {
     server.queue(checkPath, {ScriptedPeer::ok(body)});
     TestPlatform platform(server.url());
     Stage stage(*platform);
-    auto* signUp = stage.item(QStringLiteral("SignUp"));
-    openForm(stage);
-    fillForm(stage, lina);
-    stage.tap(QStringLiteral("SignUp/but"));
+    auto* screen = stage.item(QStringLiteral("SignUp"));
+    signUp(stage, lina);
 
     QTRY_COMPARE(server.posts(checkPath).size(), 1);
     QCOMPARE(asMap(server.posts(checkPath).first()),
@@ -347,7 +352,7 @@ void tst_SignUp::checkReply() {
     if (registered) {
         QTRY_VERIFY(stage.onScreen(QStringLiteral("SignUp/ermsgm")));
         QCOMPARE(stage.item<Label>(QStringLiteral("SignUp/ermsgm/mss"))->text(), registeredError);
-        QTRY_COMPARE(pendingRequests(signUp), 0);
+        QTRY_COMPARE(pendingRequests(screen), 0);
         QVERIFY(server.posts(registerPath).isEmpty());
         QVERIFY(!stage.shown(QStringLiteral("SignUp/tm")));
         QVERIFY(!store(platform).get(QStringLiteral("uid")));
@@ -371,9 +376,7 @@ void tst_SignUp::registeredIdCanBeCorrected() {
     server.queue(checkPath, {ScriptedPeer::ok("found=true"), ScriptedPeer::ok("found=false")});
     TestPlatform platform(server.url());
     Stage stage(*platform);
-    openForm(stage);
-    fillForm(stage, lina);
-    stage.tap(QStringLiteral("SignUp/but"));
+    signUp(stage, lina);
     QTRY_VERIFY(stage.shown(QStringLiteral("SignUp/ermsgm")));
 
     const Student corrected{QStringLiteral("20201243"), lina.fname, lina.mnum};
@@ -392,9 +395,7 @@ void tst_SignUp::fieldsAreReadWhenReplyArrives() {
     ScriptedMakers server;
     TestPlatform platform(server.url());
     Stage stage(*platform);
-    openForm(stage);
-    fillForm(stage, lina);
-    stage.tap(QStringLiteral("SignUp/but"));
+    signUp(stage, lina);
     QTRY_COMPARE(server.peer.heldCount(), 1);
 
     const Student edited{QStringLiteral("20207777"), QStringLiteral("Omar"),
@@ -414,9 +415,7 @@ void tst_SignUp::twoTapsBeforeReply() {
     TestPlatform platform(server.url());
     Stage stage(*platform);
     auto* thanks = stage.item<Clip>(QStringLiteral("SignUp/tm"));
-    openForm(stage);
-    fillForm(stage, lina);
-    stage.tap(QStringLiteral("SignUp/but"));
+    signUp(stage, lina);
     stage.tap(QStringLiteral("SignUp/but"));
     QTRY_COMPARE(server.peer.heldCount(), 2);
 
@@ -438,9 +437,7 @@ void tst_SignUp::thanksClipHidesSignUpAt106() {
     TestPlatform platform(server.url());
     Stage stage(*platform);
     auto* thanks = stage.item<Clip>(QStringLiteral("SignUp/tm"));
-    openForm(stage);
-    fillForm(stage, lina);
-    stage.tap(QStringLiteral("SignUp/but"));
+    signUp(stage, lina);
     QTRY_VERIFY(thanks->isPlaying());
     QCOMPARE(thanks->currentStep(), 1);
 
@@ -483,9 +480,7 @@ void tst_SignUp::signUpReachesServer() {
     {
         TestPlatform platform(server.baseUrl());
         Stage stage(*platform);
-        openForm(stage);
-        fillForm(stage, student);
-        stage.tap(QStringLiteral("SignUp/but"));
+        signUp(stage, student);
         QTRY_VERIFY_WITH_TIMEOUT(stage.shown(QStringLiteral("SignUp/tm")), 10'000);
         QCOMPARE(onDisk(platform, QStringLiteral("uid")), student.uid);
         QTRY_VERIFY_WITH_TIMEOUT(pendingRequests(stage.item(QStringLiteral("SignUp"))) == 0,
@@ -496,9 +491,7 @@ void tst_SignUp::signUpReachesServer() {
     // Another phone, the same ID: the form now says it is taken.
     TestPlatform other(server.baseUrl());
     Stage stage(*other);
-    openForm(stage);
-    fillForm(stage, student);
-    stage.tap(QStringLiteral("SignUp/but"));
+    signUp(stage, student);
     QTRY_VERIFY_WITH_TIMEOUT(stage.shown(QStringLiteral("SignUp/ermsgm")), 10'000);
     QCOMPARE(stage.item<Label>(QStringLiteral("SignUp/ermsgm/mss"))->text(), registeredError);
     QVERIFY(!stage.shown(QStringLiteral("SignUp/tm")));
