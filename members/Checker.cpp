@@ -1,13 +1,88 @@
 #include "members/Checker.h"
 
+#include "members/MemberStore.h"
+#include "platform/Label.h"
 #include "platform/Platform.h"
+#include "platform/Theme.h"
+
+#include <QPainter>
 
 namespace tovel {
 
+namespace {
+
+constexpr qreal stripHeight = 52;
+constexpr int stepsPerDot = 8;
+
+// Three dots, one lit at a time, so the student sees that the check-in is still at work.
+class Dots : public View {
+public:
+    Dots(const Clip& clip, QGraphicsItem* parent)
+        : View(QStringLiteral("Dots"), parent)
+        , clip_(clip) {
+        setSize(48, stripHeight);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        const int lit = (clip_.currentStep() / stepsPerDot) % 3;
+        for (int i = 0; i < 3; ++i) {
+            painter->setBrush(i == lit ? theme::accent() : theme::outline());
+            painter->drawEllipse(QPointF(8 + 16 * i, stripHeight / 2), 5, 5);
+        }
+    }
+
+private:
+    const Clip& clip_;
+};
+
+} // namespace
+
 Checker::Checker(Platform& platform, QGraphicsItem* parent)
-    : Clip(QStringLiteral("Check"), platform.clock(), 96, parent) {
-    stop();
+    : Clip(QStringLiteral("Check"), platform.clock(), loopSteps, parent)
+    , platform_(platform) {
+    // A strip along the bottom of the stage, clear of the sign-up screen's buttons; it lets
+    // taps through, so nothing under it is ever out of reach.
+    const qreal width = theme::stageWidth - 2 * theme::margin;
+    setRect(QRectF(0, 0, width, stripHeight));
+    setPos(theme::margin, theme::stageHeight - theme::margin - stripHeight);
+    setFill(theme::text(), theme::radius);
+
+    auto* msg =
+        new Label(QStringLiteral("msg"), QStringLiteral("Connecting to TovelApp\u2026"), this);
+    msg->setFont(theme::font(theme::Type::BodyStrong));
+    msg->setColor(theme::textOnPrimary());
+    msg->setRect(QRectF(theme::margin, 0, width - 2 * theme::margin - 48, stripHeight));
+    auto* dots = new Dots(*this, this);
+    dots->setPos(width - theme::margin - 40, 0);
+
+    for (int step = stepsPerDot; step <= loopSteps; step += stepsPerDot)
+        setAction(step, [dots] { dots->update(); });
+    setAction(checkStep, [this] { checkIn(); });
+    // Shown and playing from start-up, over the sign-up screen.
+    show();
+    play();
+}
+
+void Checker::checkIn() {
+    LocalStore& store = memberStore(platform_);
+    std::optional<QString> uid = store.get(QStringLiteral("uid"));
+    if (!uid) {
+        // Kept in memory only: the sign-up form flushes the store when it has something to keep.
+        uid = QStringLiteral("na");
+        store.set(QStringLiteral("uid"), *uid);
+    }
+    VariablesLoader* loader = platform_.oneShotLoader(this);
+    connect(loader, &VariablesLoader::completed, this, &Checker::completed);
+    loader->post(platform_.serverAddress(QStringLiteral("TovelApp/Bin/check.php")),
+                 UrlVariables{{"uid", uid->toStdString()}});
+}
+
+void Checker::completed() {
     hide();
+    childNamed(parentItem(), u"SignUp")->hide();
+    gotoAndStop(1);
 }
 
 } // namespace tovel

@@ -23,7 +23,10 @@ TextField::TextField(const QString& name, Lines lines, QGraphicsItem* parent)
     }
     widget->setObjectName(name);
     widget->setStyleSheet(theme::widgetStyleSheet());
-    widget->setAttribute(Qt::WA_TranslucentBackground);
+    // A line edit paints its own rounded box; on a plain text edit the same attribute would
+    // take the style sheet's box and border away.
+    if (line_)
+        widget->setAttribute(Qt::WA_TranslucentBackground);
     setWidget(widget); // the proxy owns the widget from here on
     setSize(240, theme::touchSize);
 }
@@ -77,6 +80,9 @@ void TextField::setPlaceholder(const QString& placeholder) {
 
 void TextField::setSize(qreal width, qreal height) {
     widget()->setFixedSize(qRound(width), qRound(height));
+    // The proxy keeps the widget's own minimum (90 high for a plain text edit) unless told.
+    setMinimumSize(width, height);
+    setMaximumSize(width, height);
     resize(width, height);
 }
 

@@ -82,6 +82,9 @@ void View::setBorder(const QColor& border, qreal width) {
 void View::setBlocksTaps(bool blocks) {
     blocksTaps_ = blocks;
     setAcceptedMouseButtons(blocks ? Qt::AllButtons : Qt::NoButton);
+    // The scene hands the focus of a click to the topmost field under it, through views that
+    // take no focus themselves; a covered field must not start taking keys.
+    setFlag(ItemStopsClickFocusPropagation, blocks);
 }
 
 void View::defineHandler(const QString& name, std::function<void()> handler) {

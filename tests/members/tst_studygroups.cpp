@@ -1,0 +1,360 @@
+// The study-group request form of the Study Groups tab, driven through the whole app, against
+// a scripted makers' server and, at the end, the real one.
+#include "MembersKit.h"
+#include "ServerProcess.h"
+#include "TestKit.h"
+#include "library/CourseTable.h"
+#include "platform/Button.h"
+#include "platform/Clip.h"
+#include "platform/DropDown.h"
+#include "platform/Label.h"
+#include "platform/TextField.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+using namespace tovel;
+using namespace tovel::test;
+
+namespace {
+
+const QString thanksNote = QStringLiteral("Thank You !  We Will Call You Soon .");
+const QString missingNote =
+    QStringLiteral("Sorry ! Submition Failed Please Make Sure \n That All Fields Are Not Empty ");
+
+// The form's text fields, each with what a test types into it.
+struct Request {
+    QString name = QStringLiteral("Lina Haddad");
+    QString phone = QStringLiteral("0791234567");
+    QString email = QStringLiteral("lina@example.com");
+    QString uniId = QStringLiteral("20201234");
+    int course = 10;
+    QString spec = QStringLiteral("Thermodynamics before the midterm, evenings");
+};
+
+constexpr const char* textFields[] = {"Name", "phonenumber", "Email", "UniId", "Specification"};
+
+QString path(const char* child) {
+    return QStringLiteral("StudyGroups/") + QLatin1String(child);
+}
+
+TextField* field(Stage& stage, const char* name) {
+    return stage.item<TextField>(path(name));
+}
+
+DropDown* courseList(Stage& stage) {
+    return stage.item<DropDown>(path("Course"));
+}
+
+void openForm(Stage& stage) {
+    stage.dismissSignUp();
+    stage.tap(QStringLiteral("studygroupstab"));
+}
+
+void fill(Stage& stage, const Request& request) {
+    field(stage, "Name")->setText(request.name);
+    field(stage, "phonenumber")->setText(request.phone);
+    field(stage, "Email")->setText(request.email);
+    field(stage, "UniId")->setText(request.uniId);
+    field(stage, "Specification")->setText(request.spec);
+    courseList(stage)->setSelectedIndex(request.course);
+}
+
+QString courseTitle(int index) {
+    const std::string_view title = courses()[static_cast<std::size_t>(index - 1)].title;
+    return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+}
+
+UrlVariables posted(const Request& request) {
+    return UrlVariables{{"Name", request.name.toStdString()},
+                        {"phonenumber", request.phone.toStdString()},
+                        {"Email", request.email.toStdString()},
+                        {"course", courseTitle(request.course).toStdString()},
+                        {"num", request.uniId.toStdString()},
+                        {"spec", request.spec.toStdString()}};
+}
+
+bool fieldsEmpty(Stage& stage) {
+    for (const char* name : textFields) {
+        if (!field(stage, name)->text().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool fieldsHold(Stage& stage, const Request& request) {
+    return field(stage, "Name")->text() == request.name &&
+           field(stage, "phonenumber")->text() == request.phone &&
+           field(stage, "Email")->text() == request.email &&
+           field(stage, "UniId")->text() == request.uniId &&
+           field(stage, "Specification")->text() == request.spec;
+}
+
+// Whether some table of the server's database holds a row with every one of these values,
+// whatever the server names its tables and columns. Opened read-only, beside the server.
+bool databaseHoldsRow(const QString& file, const QStringList& values) {
+    sqlite3* raw = nullptr;
+    const int opened =
+        sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+    if (opened != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(db.get(), 5'000);
+    using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+    const auto prepare = [&db](const QByteArray& sql) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db.get(), sql.constData(), static_cast<int>(sql.size()), &statement,
+                           nullptr);
+        return Statement(statement, &sqlite3_finalize);
+    };
+    const auto text = [](sqlite3_stmt* statement, int column) {
+        const auto* bytes = sqlite3_column_text(statement, column);
+        return bytes ? QString::fromUtf8(reinterpret_cast<const char*>(bytes)) : QString();
+    };
+    QStringList tables;
+    const Statement list = prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+    while (list && sqlite3_step(list.get()) == SQLITE_ROW)
+        tables << text(list.get(), 0);
+    for (const QString& table : tables) {
+        QString quoted = table;
+        quoted.replace(u'"', QStringLiteral("\"\""));
+        const Statement rows = prepare("SELECT * FROM \"" + quoted.toUtf8() + '"');
+        while (rows && sqlite3_step(rows.get()) == SQLITE_ROW) {
+            QStringList row;
+            for (int column = 0; column < sqlite3_column_count(rows.get()); ++column)
+                row << text(rows.get(), column);
+            if (std::all_of(values.cbegin(), values.cend(),
+                            [&row](const QString& value) { return row.contains(value); }))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class tst_StudyGroups : public QObject {
+    Q_OBJECT
+private slots:
+    void startsEmptyWithCourseList();
+    void digitFields_data();
+    void digitFields();
+    void request_data();
+    void request();
+    void noteStaysForTheLatestTap();
+    void eachReplyEmptiesTheFields();
+    void failedRequestKeepsTheFields_data();
+    void failedRequestKeepsTheFields();
+    void requestReachesServerStore();
+};
+
+void tst_StudyGroups::startsEmptyWithCourseList() {
+    TestPlatform platform;
+    Stage stage(*platform);
+    QVERIFY(!stage.shown(QStringLiteral("StudyGroups/Notifi")));
+    QVERIFY(fieldsEmpty(stage));
+    QStringList expected{QStringLiteral("Choose Course")};
+    for (int i = 1; i <= static_cast<int>(courses().size()); ++i)
+        expected << courseTitle(i);
+    QCOMPARE(courseList(stage)->items(), expected);
+    QCOMPARE(courseList(stage)->selectedLabel(), QStringLiteral("Choose Course"));
+}
+
+void tst_StudyGroups::digitFields_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("phone refuses letters") << "phonenumber"
+                                           << "07ab91"
+                                           << "0791";
+    QTest::newRow("university ID refuses signs") << "UniId"
+                                                 << "2020-12 34"
+                                                 << "20201234";
+    QTest::newRow("name takes any text") << "Name"
+                                         << "Omar 2nd"
+                                         << "Omar 2nd";
+    QTest::newRow("e-mail takes any text") << "Email"
+                                           << "o.x+1@uni.edu"
+                                           << "o.x+1@uni.edu";
+    QTest::newRow("specification takes any text") << "Specification"
+                                                  << "Statics; 3-4 students"
+                                                  << "Statics; 3-4 students";
+}
+
+void tst_StudyGroups::digitFields() {
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    TestPlatform platform;
+    Stage stage(*platform);
+    openForm(stage);
+    stage.tap(QStringLiteral("StudyGroups/") + name);
+    stage.type(typed);
+    QCOMPARE(stage.item<TextField>(QStringLiteral("StudyGroups/") + name)->text(), kept);
+}
+
+void tst_StudyGroups::request_data() {
+    QTest::addColumn<Request>("request");
+    QTest::addColumn<bool>("accepted");
+    const Request full;
+    Request noEmail;
+    noEmail.email.clear();
+    Request spacesForName;
+    spacesForName.name = QStringLiteral("   ");
+    Request lastCourse;
+    lastCourse.course = static_cast<int>(courses().size());
+    Request noName;
+    noName.name.clear();
+    Request noPhone;
+    noPhone.phone.clear();
+    Request noUniId;
+    noUniId.uniId.clear();
+    Request noSpec;
+    noSpec.spec.clear();
+    Request noCourse;
+    noCourse.course = 0;
+    QTest::newRow("every entry") << full << true;
+    QTest::newRow("no e-mail") << noEmail << true;
+    QTest::newRow("name of spaces") << spacesForName << true;
+    QTest::newRow("last course") << lastCourse << true;
+    QTest::newRow("no name") << noName << false;
+    QTest::newRow("no phone") << noPhone << false;
+    QTest::newRow("no university ID") << noUniId << false;
+    QTest::newRow("no specification") << noSpec << false;
+    QTest::newRow("no course chosen") << noCourse << false;
+}
+
+void tst_StudyGroups::request() {
+    QFETCH(Request, request);
+    QFETCH(bool, accepted);
+    ScriptedMakers server;
+    TestPlatform platform(server.url());
+    Stage stage(*platform);
+    auto* form = stage.item(QStringLiteral("StudyGroups"));
+    auto* note = stage.item<Clip>(path("Notifi"));
+    openForm(stage);
+    fill(stage, request);
+    stage.tap(path("submitbtn"));
+
+    QVERIFY(stage.onScreen(path("Notifi")));
+    QCOMPARE(note->currentStep(), 2);
+    QVERIFY(note->isPlaying());
+    if (!accepted) {
+        QCOMPARE(stage.item<Label>(path("Notifi/messagetxt"))->text(), missingNote);
+        QCOMPARE(pendingRequests(form), 0);
+        QVERIFY(fieldsHold(stage, request));
+        return;
+    }
+    QCOMPARE(stage.item<Label>(path("Notifi/messagetxt"))->text(), thanksNote);
+    QTRY_COMPARE(server.posts(studyGroupPath).size(), 1);
+    QCOMPARE(asMap(server.posts(studyGroupPath).first()), asMap(posted(request)));
+    QTRY_VERIFY(fieldsEmpty(stage));
+    QCOMPARE(courseList(stage)->selectedIndex(), request.course);
+}
+
+void tst_StudyGroups::noteStaysForTheLatestTap() {
+    TestPlatform platform;
+    Stage stage(*platform);
+    auto* note = stage.item<Clip>(path("Notifi"));
+    openForm(stage);
+    stage.tap(path("submitbtn"));
+    platform->clock().advance(100);
+    QCOMPARE(note->currentStep(), 102);
+
+    stage.tap(path("submitbtn"));
+    QCOMPARE(note->currentStep(), 2);
+    platform->clock().advance(196);
+    QVERIFY(stage.shown(path("Notifi")));
+    platform->clock().advance(1);
+    QCOMPARE(note->currentStep(), 199);
+    QVERIFY(!stage.shown(path("Notifi")));
+    // On to its first step, where it rests.
+    platform->clock().advance(note->steps() - 199 + 1);
+    QCOMPARE(note->currentStep(), 1);
+    QVERIFY(!note->isPlaying());
+    platform->clock().advance(300);
+    QCOMPARE(note->currentStep(), 1);
+
+    // A tap after it has gone brings it back.
+    stage.tap(path("submitbtn"));
+    QVERIFY(stage.shown(path("Notifi")));
+    QCOMPARE(note->currentStep(), 2);
+}
+
+void tst_StudyGroups::eachReplyEmptiesTheFields() {
+    ScriptedMakers server;
+    server.always(studyGroupPath, ScriptedPeer::held());
+    TestPlatform platform(server.url());
+    Stage stage(*platform);
+    openForm(stage);
+    const Request first;
+    fill(stage, first);
+    stage.tap(path("submitbtn"));
+    Request second;
+    second.name = QStringLiteral("Omar Saleh");
+    second.course = 3;
+    fill(stage, second);
+    stage.tap(path("submitbtn"));
+    QTRY_COMPARE(server.peer.heldCount(), 2);
+    QCOMPARE(asMap(server.posts(studyGroupPath).at(0)), asMap(posted(first)));
+    QCOMPARE(asMap(server.posts(studyGroupPath).at(1)), asMap(posted(second)));
+
+    // The student has started on a third request when the answers come.
+    field(stage, "Name")->setText(QStringLiteral("Rana"));
+    server.peer.release(ScriptedPeer::ok("status=received"));
+    QTRY_VERIFY(fieldsEmpty(stage));
+    field(stage, "Specification")->setText(QStringLiteral("Dynamics"));
+    server.peer.release(ScriptedPeer::ok("status=received"));
+    QTRY_VERIFY(fieldsEmpty(stage));
+    QCOMPARE(courseList(stage)->selectedIndex(), second.course);
+}
+
+void tst_StudyGroups::failedRequestKeepsTheFields_data() {
+    QTest::addColumn<ScriptedPeer::Reply>("reply");
+    QTest::newRow("error status") << ScriptedPeer::respond(500, "status=received");
+    QTest::newRow("not URL-encoded") << ScriptedPeer::ok("<html>Saved</html>");
+    QTest::newRow("cut short") << ScriptedPeer::cutShort("status=received", 4);
+}
+
+void tst_StudyGroups::failedRequestKeepsTheFields() {
+    QFETCH(ScriptedPeer::Reply, reply);
+    ScriptedMakers server;
+    server.always(studyGroupPath, reply);
+    TestPlatform platform(server.url());
+    Stage stage(*platform);
+    openForm(stage);
+    const Request request;
+    fill(stage, request);
+    stage.tap(path("submitbtn"));
+    QCOMPARE(stage.item<Label>(path("Notifi/messagetxt"))->text(), thanksNote);
+    QTRY_COMPARE(server.posts(studyGroupPath).size(), 1);
+    QTRY_COMPARE(pendingRequests(stage.item(QStringLiteral("StudyGroups"))), 0);
+    QVERIFY(fieldsHold(stage, request));
+}
+
+void tst_StudyGroups::requestReachesServerStore() {
+    if (!QFileInfo::exists(ServerProcess::serverProgram()))
+        QSKIP("tovelapp-server is not built yet");
+    ServerProcess server;
+    QVERIFY(server.start());
+    TestPlatform platform(server.baseUrl());
+    Stage stage(*platform);
+    openForm(stage);
+    Request request;
+    request.name = QStringLiteral("Yara Nasser");
+    request.spec = QStringLiteral("Fluid Mechanics II, weekends, 4 students");
+    fill(stage, request);
+    stage.tap(path("submitbtn"));
+    // Emptied fields mean the server acknowledged it, which it does once the row is committed.
+    QTRY_VERIFY_WITH_TIMEOUT(fieldsEmpty(stage), 10'000);
+    QVERIFY(databaseHoldsRow(server.database(),
+                             {request.name, request.phone, request.email,
+                              courseTitle(request.course), request.uniId, request.spec}));
+}
+
+QTEST_MAIN(tst_StudyGroups)
+#include "tst_studygroups.moc"
