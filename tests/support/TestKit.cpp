@@ -62,12 +62,13 @@ QGraphicsObject* Stage::item(const QString& path) const { return root_->at(path)
 
 void Stage::tap(const QString& path) { tap(item(path)); }
 
-void Stage::tap(QGraphicsItem* item) {
-    const QRectF area = item->boundingRect();
-    const QPointF scenePoint = item->mapToScene(area.center());
-    const QPoint viewPoint = view_->mapFromScene(scenePoint);
-    QTest::mouseClick(view_->viewport(), Qt::LeftButton, Qt::NoModifier, viewPoint);
+void tapItem(QGraphicsView& view, QGraphicsItem* item) {
+    const QPointF scenePoint = item->mapToScene(item->boundingRect().center());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view.mapFromScene(scenePoint));
 }
+
+void Stage::tap(QGraphicsItem* item) { tapItem(*view_, item); }
 
 void Stage::key(int key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(view_->windowHandle(), static_cast<Qt::Key>(key), modifiers);

@@ -58,6 +58,10 @@ public:
     std::unique_ptr<Platform> platform;
 };
 
+// Taps the middle of the item's shown area through the view, as a finger would: an item that
+// is hidden, covered or clipped away there does not get it.
+void tapItem(QGraphicsView& view, QGraphicsItem* item);
+
 // The whole app on a real view, driven as a student would: taps at the place where an item
 // shows, key presses through the window.
 class Stage {
