@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <array>
 #include <optional>
 
 namespace tovel {
@@ -42,9 +43,9 @@ protected:
 class SectionHeader : public View {
 public:
     SectionHeader(Section section, QGraphicsItem* parent)
-        : View(nameOf(section), parent)
-        , title_(titleOf(section))
-        , colour_(theme::category(static_cast<int>(section))) {
+        : View(QString::fromLatin1(looks[index(section)].name), parent)
+        , title_(QString::fromLatin1(looks[index(section)].title))
+        , colour_(theme::category(index(section))) {
         setRect(QRectF(0, 14, theme::stageWidth, 36));
     }
 
@@ -67,29 +68,17 @@ public:
     }
 
 private:
-    static QString nameOf(Section section) {
-        switch (section) {
-        case Section::TB:
-            return QStringLiteral("TextBooks");
-        case Section::SM:
-            return QStringLiteral("SolutionsManual");
-        case Section::NB:
-            break;
-        }
-        return QStringLiteral("NoteBooks");
-    }
-
-    static QString titleOf(Section section) {
-        switch (section) {
-        case Section::TB:
-            return QStringLiteral("Text books");
-        case Section::SM:
-            return QStringLiteral("Solution manuals");
-        case Section::NB:
-            break;
-        }
-        return QStringLiteral("Note books");
-    }
+    struct Look {
+        const char* name;  // the header's instance name
+        const char* title; // what the student reads
+    };
+    // In the order of the sections.
+    static constexpr std::array<Look, 3> looks{{
+        {"TextBooks", "Text books"},
+        {"SolutionsManual", "Solution manuals"},
+        {"NoteBooks", "Note books"},
+    }};
+    static int index(Section section) { return static_cast<int>(section); }
 
     QString title_;
     QColor colour_;

@@ -8,7 +8,6 @@
 #include "platform/Label.h"
 #include "platform/Theme.h"
 
-#include <QGraphicsView>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,18 +54,10 @@ public:
                        const CourseRecord& course = courses().front())
         : peer(std::move(responder))
         , platform(peer.url())
-        , scene(0, 0, theme::stageWidth, theme::contentHeight) {
-        page = new CourseLinks(*platform, course);
-        scene.addItem(page);
-        view.setScene(&scene);
-        view.setFixedSize(static_cast<int>(theme::stageWidth) + 10,
-                          static_cast<int>(theme::contentHeight) + 10);
-        view.show();
-        if (!QTest::qWaitForWindowExposed(&view))
-            qFatal("the page's window did not show");
-        loader = page->findChild<VariablesLoader*>();
-        numpagesWrites = std::make_unique<QSignalSpy>(numpages(), &Label::textChanged);
-    }
+        , page(new CourseLinks(*platform, course))
+        , view(page)
+        , loader(page->findChild<VariablesLoader*>())
+        , numpagesWrites(numpages(), &Label::textChanged) {}
 
     // The fetch has ended, whether it gave a list or not.
     bool fetched() {
@@ -77,7 +68,7 @@ public:
     Label* numpages() const { return page->child<Label>(u"numpages"); }
     QStringList writes() const {
         QStringList out;
-        for (const auto& args : *numpagesWrites)
+        for (const auto& args : numpagesWrites)
             out << args.at(0).toString();
         return out;
     }
@@ -97,11 +88,10 @@ public:
 
     ScriptedPeer peer;
     TestPlatform platform;
-    QGraphicsScene scene;
-    QGraphicsView view;
-    CourseLinks* page = nullptr;
-    VariablesLoader* loader = nullptr;
-    std::unique_ptr<QSignalSpy> numpagesWrites;
+    CourseLinks* page;
+    ItemView view; // owns the page
+    VariablesLoader* loader;
+    QSignalSpy numpagesWrites;
 };
 
 ScriptedPeer::Responder serving(const QByteArray& list) {
@@ -314,13 +304,13 @@ void CourseLinksTest::rowOutsideTheWindowTakesNoTaps() {
     QVERIFY(butt->mapToItem(stage.page, butt->boundingRect().center()).y() <
             CourseLinks::window.top());
     QVERIFY(butt->mapRectToItem(stage.page, butt->boundingRect()).intersects(CourseLinks::window));
-    tapItem(stage.view, butt);
+    stage.view.tap(butt);
     // A tap that reached the button would have started a download there and then.
     QVERIFY(stage.platform->downloads().findChildren<Download*>().isEmpty());
 
     // Where the window shows it, the same button downloads.
     stage.showPage(1);
-    tapItem(stage.view, butt);
+    stage.view.tap(butt);
     QTRY_COMPARE(stage.platform.chooser->proposed, QStringList{QStringLiteral("TBLink1 file.pdf")});
 }
 

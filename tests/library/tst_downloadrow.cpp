@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGraphicsView>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -57,23 +56,8 @@ public:
     RowStage(Kind kind, const QString& address,
              AppSettings settings = AppSettings::defaults(TestPlatform::unreachableServer()))
         : platform(settingsFor(kind, address, std::move(settings)))
-        , scene(0, 0, DownloadRow::fullWidth, DownloadRow::rowHeight) {
-        if (kind == Kind::Db) {
-            auto* row = new db(*platform, QStringLiteral("TBLink1"));
-            row->child<Label>(u"nam")->setText(QStringLiteral("A course file"));
-            row->child<Label>(u"urll")->setText(address);
-            this->row = row;
-        } else {
-            row = new eng(*platform);
-        }
-        scene.addItem(row);
-        view.setScene(&scene);
-        view.setFixedSize(static_cast<int>(DownloadRow::fullWidth) + 10,
-                          static_cast<int>(DownloadRow::rowHeight) + 10);
-        view.show();
-        if (!QTest::qWaitForWindowExposed(&view))
-            qFatal("the row's window did not show");
-    }
+        , row(makeRow(kind, address))
+        , view(row) {}
 
     QString text() const { return row->child<Label>(u"progtxt")->text(); }
     qreal bar() const { return row->child(u"progbar")->boundingRect().width(); }
@@ -82,7 +66,7 @@ public:
         platform.chooser->answers.push_back(path);
         return path;
     }
-    void tap() { tapItem(view, row->child(u"butt")); }
+    void tap() { view.tap(row->child(u"butt")); }
     int running() {
         return static_cast<int>(platform->downloads().findChildren<Download*>().size());
     }
@@ -96,9 +80,18 @@ public:
 
     TestPlatform platform;
     QTemporaryDir folder;
-    QGraphicsScene scene;
-    QGraphicsView view;
-    DownloadRow* row = nullptr;
+    DownloadRow* row;
+    ItemView view; // owns the row
+
+private:
+    DownloadRow* makeRow(Kind kind, const QString& address) {
+        if (kind == Kind::Eng)
+            return new eng(*platform);
+        auto* row = new db(*platform, QStringLiteral("TBLink1"));
+        row->child<Label>(u"nam")->setText(QStringLiteral("A course file"));
+        row->child<Label>(u"urll")->setText(address);
+        return row;
+    }
 };
 
 QString kindName(Kind kind) {

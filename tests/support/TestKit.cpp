@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QtMath>
 #include <QTest>
 #include <QWindow>
 
@@ -69,6 +70,17 @@ void tapItem(QGraphicsView& view, QGraphicsItem* item) {
 }
 
 void Stage::tap(QGraphicsItem* item) { tapItem(*view_, item); }
+
+ItemView::ItemView(QGraphicsItem* item) {
+    scene_.addItem(item);
+    const QRectF area = item->mapRectToScene(item->boundingRect());
+    scene_.setSceneRect(area);
+    view_.setScene(&scene_);
+    view_.setFixedSize(qCeil(area.width()) + 10, qCeil(area.height()) + 10);
+    view_.show();
+    if (!QTest::qWaitForWindowExposed(&view_))
+        qFatal("the test's window did not show");
+}
 
 void Stage::key(int key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(view_->windowHandle(), static_cast<Qt::Key>(key), modifiers);
