@@ -1,19 +1,193 @@
 #include "library/CourseLinks.h"
 
+#include "library/db.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
 #include "platform/Theme.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <array>
+#include <optional>
+
 namespace tovel {
 
-CourseLinks::CourseLinks(Platform&, const CourseRecord& course, QGraphicsItem* parent)
-    : View(QString::fromLatin1(course.pageInstance), parent)
+namespace {
+
+using Section = CourseListFile::Section;
+
+// The view that holds the rows. It moves page by page, and it clips what it holds to the
+// page's window: its shape is that window, seen from wherever it stands now.
+class LinksView : public View {
+public:
+    explicit LinksView(QGraphicsItem* parent)
+        : View(QStringLiteral("links"), parent) {
+        setFlag(ItemClipsChildrenToShape);
+        setFlag(ItemSendsGeometryChanges);
+    }
+
+    QRectF boundingRect() const override { return CourseLinks::window.translated(-pos()); }
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override {
+        if (change == ItemPositionChange)
+            prepareGeometryChange();
+        return View::itemChange(change, value);
+    }
+};
+
+// A section's header: a chip in the section's own colour above its first row. Rows stand 90
+// apart and a header takes the band 50 above a section's first row, so the chip sits low in
+// that band, close to the rows it names.
+class SectionHeader : public View {
+public:
+    SectionHeader(Section section, QGraphicsItem* parent)
+        : View(QString::fromLatin1(looks[index(section)].name), parent)
+        , title_(QString::fromLatin1(looks[index(section)].title))
+        , colour_(theme::category(index(section))) {
+        setRect(QRectF(0, 14, theme::stageWidth, 36));
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const QFont font = theme::font(theme::Type::BodyStrong);
+        const qreal textWidth = QFontMetricsF(font).horizontalAdvance(title_);
+        const QRectF chip(theme::margin, 22, textWidth + 28, 24);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(colour_);
+        painter->drawRoundedRect(chip, chip.height() / 2, chip.height() / 2);
+        painter->setPen(theme::textOnPrimary());
+        painter->setFont(font);
+        painter->drawText(chip, Qt::AlignCenter, title_);
+        // A hairline in the same colour runs on to the edge, so the section reads as one band.
+        painter->setPen(QPen(colour_, 1.5));
+        const qreal y = chip.center().y();
+        painter->drawLine(QPointF(chip.right() + 10, y),
+                          QPointF(rect().right() - theme::margin, y));
+    }
+
+private:
+    struct Look {
+        const char* name;  // the header's instance name
+        const char* title; // what the student reads
+    };
+    // In the order of the sections.
+    static constexpr std::array<Look, 3> looks{{
+        {"TextBooks", "Text books"},
+        {"SolutionsManual", "Solution manuals"},
+        {"NoteBooks", "Note books"},
+    }};
+    static int index(Section section) { return static_cast<int>(section); }
+
+    QString title_;
+    QColor colour_;
+};
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+Label* makeLabel(const QString& name, const QString& text, const QRectF& rect, theme::Type type,
+                 const QColor& colour, Qt::Alignment alignment, QGraphicsItem* parent) {
+    auto* label = new Label(name, text, parent);
+    label->setRect(rect);
+    label->setFont(theme::font(type));
+    label->setColor(colour);
+    label->setAlignment(alignment);
+    return label;
+}
+
+} // namespace
+
+CourseLinks::CourseLinks(Platform& platform, const CourseRecord& course, QGraphicsItem* parent)
+    : View(fromView(course.pageInstance), parent)
+    , platform_(platform)
     , course_(course) {
     setSize(theme::stageWidth, theme::contentHeight);
-    new Label(QStringLiteral("numpages"), QStringLiteral("1"), this);
-    new View(QStringLiteral("links"), this);
-    new View(QStringLiteral("Contents"), this);
-    new Label(QStringLiteral("page"), QStringLiteral("1"), this);
+    setFill(theme::background());
+
+    // "Page <page> of <numpages>" stands in the band below the window, between the places of
+    // the previous and the next button.
+    const qreal band = window.bottom();
+    const qreal middle = theme::stageWidth / 2;
+    numpages_ = makeLabel(QStringLiteral("numpages"), QStringLiteral("1"),
+                          QRectF(middle + 14, band, 56, 50), theme::Type::BodyStrong, theme::text(),
+                          Qt::AlignLeft | Qt::AlignVCenter, this);
+    links_ = new LinksView(this);
+    links_->setPos(linksOrigin);
+    (new View(QStringLiteral("Contents"), this))->setPos(contentsOrigin);
+    makeLabel(QStringLiteral("page"), QStringLiteral("1"), QRectF(middle - 40, band, 26, 50),
+              theme::Type::BodyStrong, theme::text(), Qt::AlignRight | Qt::AlignVCenter, this);
+    makeLabel(QStringLiteral("pageword"), QStringLiteral("Page"),
+              QRectF(middle - 110, band, 66, 50), theme::Type::Body, theme::textMuted(),
+              Qt::AlignRight | Qt::AlignVCenter, this);
+    makeLabel(QStringLiteral("of"), QStringLiteral("of"), QRectF(middle - 14, band, 28, 50),
+              theme::Type::Body, theme::textMuted(), Qt::AlignCenter, this);
+
+    auto* title =
+        makeLabel(QStringLiteral("title"), fromView(course.title),
+                  QRectF(theme::margin, 4, theme::stageWidth - 2 * theme::margin, 34),
+                  theme::Type::Title, theme::text(), Qt::AlignLeft | Qt::AlignVCenter, this);
+    title->setElide(true);
+
+    script = new VariablesLoader(platform_.network(), this);
+    // One list, laid out once: the loader answers at most once, and nothing asks again.
+    connect(script, &VariablesLoader::completed, this, &CourseLinks::onLoaded,
+            Qt::SingleShotConnection);
+    script->get(platform_.serverAddress(QStringLiteral("TovelApp/") + fromView(course.listFile)));
+}
+
+QList<db*>& CourseLinks::rowsOf(Section section) {
+    switch (section) {
+    case Section::TB:
+        return TB;
+    case Section::SM:
+        return SM;
+    case Section::NB:
+        break;
+    }
+    return NB;
+}
+
+void CourseLinks::onLoaded(const UrlVariables& list) {
+    // The reading stops at the first entry whose name or address is missing, and no row is
+    // made for it: it would have nothing to download, and could start a page that holds
+    // nothing but itself.
+    std::optional<qreal> lastRow;
+    for (const CourseListFile::Entry& entry : CourseListFile::entries(list)) {
+        ++counter;
+        const QString key = QString::fromLatin1(CourseListFile::prefix(entry.section)) +
+                            QStringLiteral("Link%1").arg(entry.n);
+        auto* row = new db(platform_, key, links_);
+        rowsOf(entry.section).append(row);
+
+        const bool pageBreak = counter == 7;
+        if (pageBreak) {
+            counter = 1;
+            ++pages;
+            numpages_->setText(QString::number(pages));
+        }
+
+        qreal y = 0;
+        if (entry.n == 1) {
+            qreal headerY = -100;
+            y = -42.75;
+            if (lastRow) {
+                headerY = *lastRow + (pageBreak ? 140 : 50);
+                y = *lastRow + (pageBreak ? 190 : 100);
+            }
+            row->setPos(0, y);
+            (new SectionHeader(entry.section, links_))->setPos(0, headerY);
+        } else {
+            y = *lastRow + (pageBreak ? 180 : 90);
+            row->setPos(0, y);
+        }
+
+        row->child<Label>(u"nam")->setText(QString::fromStdString(entry.name));
+        row->child<Label>(u"urll")->setText(QString::fromStdString(entry.url));
+        lastRow = y;
+    }
 }
 
 } // namespace tovel

@@ -1,24 +1,58 @@
 #pragma once
 
+#include "common/UrlVariables.h"
+#include "library/CourseListFile.h"
 #include "library/CourseTable.h"
 #include "platform/View.h"
 
+#include <QList>
+
 namespace tovel {
 
+class Label;
 class Platform;
+class VariablesLoader;
+class db;
 
-// The page of one course's files, in its subject container's page holder. Its surface for the
-// container: links (the rows, moved page by page), Contents (takes the page buttons), page
-// (the current page number as text) and numpages (the page count as text).
+// The page of one course's files, in its subject container's page holder. It fetches the
+// course's list file once, when it is built, and lays the list out once, when it arrives: a
+// header for each section that has files, and a download row for each file, six rows to a
+// page. Its surface for the container: links (the rows, moved page by page and seen through
+// a window of one page), Contents (takes the page buttons), page (the current page number as
+// text, written by the container alone) and numpages (the page count as text).
 class CourseLinks : public View {
     Q_OBJECT
 public:
+    // The rows' window, in the page's own units: what lies outside it is not drawn and takes
+    // no taps, wherever the container has moved links.
+    static constexpr QRectF window{0, 40, 480, 585};
+    // Where links stands before any paging: a page's first header at -100 inside links
+    // shows at the top of the window.
+    static constexpr QPointF linksOrigin{0, 130};
+    // Contents stands so that the page buttons at y 510 inside it sit just below the window.
+    static constexpr QPointF contentsOrigin{0, 115};
+
     CourseLinks(Platform& platform, const CourseRecord& course, QGraphicsItem* parent = nullptr);
 
     const CourseRecord& course() const { return course_; }
+    // The page count that the layout reached; numpages shows it from the second page on.
+    qint64 pageCount() const { return pages; }
 
 private:
+    void onLoaded(const UrlVariables& list);
+    QList<db*>& rowsOf(CourseListFile::Section section);
+
+    Platform& platform_;
     const CourseRecord& course_;
+    Label* numpages_ = nullptr;
+    View* links_ = nullptr;
+
+    VariablesLoader* script = nullptr;
+    QList<db*> TB;
+    QList<db*> SM;
+    QList<db*> NB;
+    int counter = 0; // rows on the current page so far, across sections
+    qint64 pages = 1;
 };
 
 } // namespace tovel

@@ -1,5 +1,7 @@
 #include "platform/Downloads.h"
 
+#include "platform/AppSettings.h"
+
 #include <QFileDialog>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -7,7 +9,18 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <fcntl.h>
+
 namespace tovel {
+
+namespace {
+
+bool isSuccess(const QNetworkReply* reply) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 200 && status < 300;
+}
+
+} // namespace
 
 void FileDialogChooser::choose(const QString& suggestedName,
                                std::function<void(const QString&)> done) {
@@ -40,6 +53,12 @@ Download* Downloads::start(const QNetworkRequest& request) {
     QTimer::singleShot(0, this, [this, guard, request] {
         if (!guard)
             return;
+        // Addresses come from list files on a server; one that is no web address (a local
+        // file, data in the address) is not ours to fetch, so the student is not even asked.
+        if (!AppSettings::isWebAddress(request.url())) {
+            end(guard, Download::Outcome::Failed);
+            return;
+        }
         chooser_.choose(suggestedName(request.url()), [this, guard, request](const QString& path) {
             if (!guard)
                 return;
@@ -74,10 +93,13 @@ void Downloads::fetch(Download* download, const QNetworkRequest& request, const 
     });
     connect(reply, &QNetworkReply::readyRead, this, [this, download] { writeAvailable(download); });
     connect(reply, &QNetworkReply::downloadProgress, download,
-            [download](qint64 received, qint64 total) {
-                // Qt reports the bytes received as the total once a reply of unknown size has
+            [download, reply](qint64 received, qint64 total) {
+                // Only the file counts: the bytes of an error page are no progress of it. Qt
+                // reports the bytes received as the total once a reply of unknown size has
                 // ended; the size was still unknown while it came.
-                emit download->progress(received, download->expected_ < 0 || total < 0 ? 0 : total);
+                if (isSuccess(reply))
+                    emit download->progress(received,
+                                            download->expected_ < 0 || total < 0 ? 0 : total);
             });
     connect(reply, &QNetworkReply::finished, this, [this, download] { complete(download); });
 }
@@ -86,8 +108,7 @@ void Downloads::writeAvailable(Download* download) {
     QNetworkReply* reply = download->reply_;
     if (!reply || !download->file_)
         return;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 0 && (status < 200 || status >= 300)) {
+    if (!isSuccess(reply)) {
         // An error page is not the file: drop it unread, the reply will end with an error.
         reply->readAll();
         return;
@@ -100,15 +121,32 @@ void Downloads::writeAvailable(Download* download) {
         }
         download->written_ += chunk.size();
     }
+    startWriteBack(download);
+}
+
+void Downloads::startWriteBack(Download* download) {
+#if defined(SYNC_FILE_RANGE_WRITE)
+    // The save is made durable before it replaces the chosen file, and waiting for a whole
+    // large file at that moment would double the time of the download. So the disk is set to
+    // work on what has arrived while the rest is still coming; this does not wait.
+    if (download->written_ - download->queuedForDisk_ < writeBackBytes)
+        return;
+    if (!download->file_->flush())
+        return;
+    ::sync_file_range(download->file_->handle(), download->queuedForDisk_,
+                      download->written_ - download->queuedForDisk_, SYNC_FILE_RANGE_WRITE);
+    download->queuedForDisk_ = download->written_;
+#else
+    Q_UNUSED(download);
+#endif
 }
 
 void Downloads::complete(Download* download) {
     QNetworkReply* reply = download->reply_;
     writeAvailable(download);
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool whole = download->expected_ < 0 || download->written_ == download->expected_;
-    const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 &&
-                    whole && download->file_->error() == QFileDevice::NoError;
+    const bool ok = reply->error() == QNetworkReply::NoError && isSuccess(reply) && whole &&
+                    download->file_->error() == QFileDevice::NoError;
     if (ok && download->file_->commit()) {
         end(download, Download::Outcome::Saved);
         return;

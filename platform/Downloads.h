@@ -48,6 +48,7 @@ private:
     std::unique_ptr<QSaveFile> file_;
     qint64 expected_ = -1;
     qint64 written_ = 0;
+    qint64 queuedForDisk_ = 0;
 };
 
 // Saves files where the student chooses. The body goes to disk as it arrives, through a
@@ -60,6 +61,8 @@ public:
     static constexpr int idleTimeoutMs = 60'000;
     // What Qt may hold for us before we write it out; keeps memory flat for any file size.
     static constexpr qint64 readBufferBytes = 1024 * 1024;
+    // How much is written before the disk is asked to start on it.
+    static constexpr qint64 writeBackBytes = 2 * 1024 * 1024;
 
     Downloads(QNetworkAccessManager& network, SaveLocationChooser& chooser,
               QObject* parent = nullptr);
@@ -77,6 +80,7 @@ public:
 private:
     void fetch(Download* download, const QNetworkRequest& request, const QString& path);
     void writeAvailable(Download* download);
+    void startWriteBack(Download* download);
     void complete(Download* download);
     void end(Download* download, Download::Outcome outcome);
 

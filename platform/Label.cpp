@@ -4,6 +4,9 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace tovel {
 
@@ -25,11 +28,47 @@ void Label::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWi
     int flags = static_cast<int>(alignment_);
     if (wordWrap_)
         flags |= Qt::TextWordWrap;
-    if (elide_ && !wordWrap_) {
+    if (elide_ && wordWrap_) {
+        paintWrappedElided(painter, box);
+    } else if (elide_) {
         const QString shown = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, box.width());
         painter->drawText(box, flags, shown);
     } else {
         painter->drawText(box, flags, text_);
+    }
+}
+
+void Label::paintWrappedElided(QPainter* painter, const QRectF& box) const {
+    const QFontMetricsF metrics(font_);
+    QTextLayout layout(text_, font_);
+    QTextOption option(alignment_ & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const int fitting = std::max(1, static_cast<int>(box.height() / metrics.lineSpacing()));
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        if (lines.size() == fitting - 1) {
+            // The last line that fits takes the rest of the text, cut with an ellipsis.
+            lines << metrics.elidedText(text_.mid(line.textStart()).simplified(), Qt::ElideRight,
+                                        box.width());
+            break;
+        }
+        lines << text_.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    const qreal height = metrics.lineSpacing() * static_cast<qreal>(lines.size());
+    qreal top = box.top();
+    if (alignment_ & Qt::AlignVCenter)
+        top += (box.height() - height) / 2;
+    else if (alignment_ & Qt::AlignBottom)
+        top += box.height() - height;
+    const int horizontal = static_cast<int>(alignment_ & Qt::AlignHorizontal_Mask);
+    for (const QString& line : lines) {
+        painter->drawText(QRectF(box.left(), top, box.width(), metrics.lineSpacing()),
+                          horizontal | Qt::AlignVCenter, line);
+        top += metrics.lineSpacing();
     }
 }
 
@@ -38,6 +77,7 @@ void Label::setText(const QString& text) {
         return;
     text_ = text;
     update();
+    emit textChanged(text_);
 }
 
 void Label::setFont(const QFont& font) {

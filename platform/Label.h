@@ -27,11 +27,17 @@ public:
     void setColor(const QColor& color);
     void setAlignment(Qt::Alignment alignment);
     void setWordWrap(bool wrap);
-    // Text longer than the label ends in an ellipsis instead of running out of its box.
+    // Text longer than the label ends in an ellipsis instead of running out of its box; with
+    // word wrap, on the last line that fits.
     void setElide(bool elide);
     void setPadding(qreal padding);
 
+signals:
+    void textChanged(const QString& text);
+
 private:
+    void paintWrappedElided(QPainter* painter, const QRectF& box) const;
+
     QString text_;
     QFont font_;
     QColor color_;

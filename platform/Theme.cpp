@@ -14,6 +14,17 @@ QColor textMuted() { return QColor(0x5d, 0x6b, 0x80); }
 QColor textOnPrimary() { return QColor(0xff, 0xff, 0xff); }
 QColor danger() { return QColor(0xc6, 0x28, 0x28); }
 
+QColor category(int index) {
+    switch (index) {
+    case 0:
+        return QColor(0x1f, 0x6f, 0xc4); // blue
+    case 1:
+        return QColor(0x00, 0x79, 0x6b); // teal
+    default:
+        return QColor(0x7b, 0x3f, 0xa8); // violet
+    }
+}
+
 QFont font(Type type) {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setStyleHint(QFont::SansSerif);

@@ -32,6 +32,9 @@ QColor text();         // body text on light surfaces
 QColor textMuted();    // captions and hints
 QColor textOnPrimary(); // text on primary-coloured surfaces
 QColor danger();       // error boxes
+// Hues that tell kinds of things apart at a glance (sections of a list, say): index 0 to 2,
+// each dark enough to carry text in textOnPrimary().
+QColor category(int index);
 
 enum class Type { Caption, Body, BodyStrong, Button, Title, Headline, Display };
 QFont font(Type type);

@@ -69,3 +69,6 @@ private:
 };
 
 } // namespace tovel::test
+
+// Replies go into tables of test cases.
+Q_DECLARE_METATYPE(tovel::test::ScriptedPeer::Reply)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QtMath>
 #include <QTest>
 #include <QWindow>
 
@@ -62,11 +63,23 @@ QGraphicsObject* Stage::item(const QString& path) const { return root_->at(path)
 
 void Stage::tap(const QString& path) { tap(item(path)); }
 
-void Stage::tap(QGraphicsItem* item) {
-    const QRectF area = item->boundingRect();
-    const QPointF scenePoint = item->mapToScene(area.center());
-    const QPoint viewPoint = view_->mapFromScene(scenePoint);
-    QTest::mouseClick(view_->viewport(), Qt::LeftButton, Qt::NoModifier, viewPoint);
+void tapItem(QGraphicsView& view, QGraphicsItem* item) {
+    const QPointF scenePoint = item->mapToScene(item->boundingRect().center());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view.mapFromScene(scenePoint));
+}
+
+void Stage::tap(QGraphicsItem* item) { tapItem(*view_, item); }
+
+ItemView::ItemView(QGraphicsItem* item) {
+    scene_.addItem(item);
+    const QRectF area = item->mapRectToScene(item->boundingRect());
+    scene_.setSceneRect(area);
+    view_.setScene(&scene_);
+    view_.setFixedSize(qCeil(area.width()) + 10, qCeil(area.height()) + 10);
+    view_.show();
+    if (!QTest::qWaitForWindowExposed(&view_))
+        qFatal("the test's window did not show");
 }
 
 void Stage::key(int key, Qt::KeyboardModifiers modifiers) {

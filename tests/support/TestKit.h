@@ -58,6 +58,24 @@ public:
     std::unique_ptr<Platform> platform;
 };
 
+// Taps the middle of the item's shown area through the view, as a finger would: an item that
+// is hidden, covered or clipped away there does not get it.
+void tapItem(QGraphicsView& view, QGraphicsItem* item);
+
+// One piece of a screen alone on a real view of its size, for tests of that piece.
+class ItemView {
+public:
+    // The scene takes the item and deletes it with itself.
+    explicit ItemView(QGraphicsItem* item);
+
+    void tap(QGraphicsItem* item) { tapItem(view_, item); }
+    QGraphicsView& view() { return view_; }
+
+private:
+    QGraphicsScene scene_;
+    QGraphicsView view_;
+};
+
 // The whole app on a real view, driven as a student would: taps at the place where an item
 // shows, key presses through the window.
 class Stage {

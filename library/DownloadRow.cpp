@@ -1,0 +1,74 @@
+#include "library/DownloadRow.h"
+
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/Platform.h"
+#include "platform/Theme.h"
+
+#include <cmath>
+
+namespace tovel {
+
+namespace {
+
+constexpr qreal barTop = 58;
+constexpr qreal barHeight = DownloadRow::rowHeight - barTop;
+
+} // namespace
+
+DownloadRow::DownloadRow(Platform& platform, const QString& name, QGraphicsItem* parent)
+    : View(name, parent)
+    , platform_(platform) {
+    setSize(fullWidth, rowHeight);
+    setFill(theme::surface());
+
+    constexpr qreal buttonWidth = 104;
+    auto* nam = new Label(QStringLiteral("nam"), QString(), this);
+    nam->setRect(QRectF(theme::margin, 3, fullWidth - buttonWidth - 3 * theme::margin, 40));
+    nam->setWordWrap(true);
+    nam->setElide(true);
+
+    auto* butt = new Button(QStringLiteral("butt"), QStringLiteral("Download"), this);
+    butt->setRect(
+        QRectF(fullWidth - buttonWidth - theme::margin, 4, buttonWidth, theme::touchSize));
+    connect(butt, &Button::tapped, this, &DownloadRow::downloadf);
+
+    // The empty part of the bar, so that a bar that has not moved yet still reads as one.
+    auto* track = new View(QStringLiteral("track"), this);
+    track->setRect(QRectF(0, barTop, fullWidth, barHeight));
+    track->setFill(theme::surfaceAlt());
+
+    progbar_ = new View(QStringLiteral("progbar"), this);
+    progbar_->setPos(0, barTop);
+    progbar_->setSize(0, barHeight);
+    progbar_->setFill(theme::accent());
+
+    progtxt_ = new Label(QStringLiteral("progtxt"), QString(), this);
+    progtxt_->setRect(QRectF(theme::margin, 42, 200, 16));
+    progtxt_->setFont(theme::font(theme::Type::Caption));
+    progtxt_->setColor(theme::textMuted());
+}
+
+DownloadRow::ProgressListener DownloadRow::progressHandler() {
+    return [text = progtxt_, bar = progbar_](qint64 loaded, qint64 total) {
+        const double q = static_cast<double>(loaded) / static_cast<double>(total);
+        // Multiplied in this order and cut, never rounded: 29 of 100 reads "28.9%".
+        double k = std::trunc((q * 100) * 10);
+        if (!std::isfinite(k))
+            k = 0;
+        QString percent = QString::number(k / 10, 'f', 1);
+        if (percent.endsWith(QLatin1String(".0")))
+            percent.chop(2);
+        text->setText(percent + u'%');
+        // A size that the server did not tell gives no fraction: the bar stays where it was.
+        if (std::isfinite(q))
+            bar->setSize(q * fullWidth, barHeight);
+    };
+}
+
+void DownloadRow::downloadf() {
+    Download* download = platform_.downloads().start(QNetworkRequest(address()));
+    connect(download, &Download::progress, this, progressHandler());
+}
+
+} // namespace tovel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/View.h"
+
+#include <QUrl>
+
+#include <functional>
+
+namespace tovel {
+
+class Label;
+class Platform;
+
+// One file that a student can download: its name, a download button, and under them the
+// progress of the latest report of any of its downloads, as a percentage and as a bar that
+// grows across the whole row. The row keeps nothing of its downloads: each tap starts one more,
+// and every report overwrites what the last one wrote.
+class DownloadRow : public View {
+    Q_OBJECT
+public:
+    static constexpr qreal fullWidth = 480; // of the row, and of the bar when it is full
+    static constexpr qreal rowHeight = 64;
+
+    // The listener of one download: given the bytes loaded and the bytes total of a report, it
+    // writes this row's progtxt and progbar.
+    using ProgressListener = std::function<void(qint64 loaded, qint64 total)>;
+    ProgressListener progressHandler();
+
+    // The tap handler of butt: one more download of address(), to a place the student picks.
+    void downloadf();
+
+protected:
+    DownloadRow(Platform& platform, const QString& name, QGraphicsItem* parent);
+
+    // What a tap downloads, read at the moment of the tap.
+    virtual QUrl address() const = 0;
+
+private:
+    Platform& platform_;
+    Label* progtxt_ = nullptr;
+    View* progbar_ = nullptr;
+};
+
+} // namespace tovel
