@@ -33,7 +33,8 @@ QColor textMuted();    // captions and hints
 QColor textOnPrimary(); // text on primary-coloured surfaces
 QColor danger();       // error boxes
 
-enum class Type { Caption, Body, BodyStrong, Button, Title, Headline, Display };
+// ButtonSmall is for buttons that stand three to a row and must still fit a long word.
+enum class Type { Caption, Body, BodyStrong, Button, Title, Headline, Display, ButtonSmall };
 QFont font(Type type);
 
 // Style sheet for the system widgets that sit in the scene (text inputs, drop-downs), so that
