@@ -59,19 +59,25 @@ void Downloads::fetch(Download* download, const QNetworkRequest& request, const 
         return;
     }
     QNetworkRequest req(request);
-    req.setTransferTimeout(idleTimeoutMs);
+    req.setTransferTimeout(idleTimeoutMs_);
     QNetworkReply* reply = network_.get(req);
     reply->setParent(download);
     reply->setReadBufferSize(readBufferBytes);
     download->reply_ = reply;
     connect(reply, &QNetworkReply::metaDataChanged, download, [download, reply] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        download->expected_ = length.isValid() ? length.toLongLong() : -1;
+        // A compressed reply's length is that of the compressed bytes, while Qt hands us the
+        // file itself: only an uncompressed length says how many bytes the file has.
+        const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+        const bool plain = encoding.isEmpty() || encoding == "identity";
+        download->expected_ = length.isValid() && plain ? length.toLongLong() : -1;
     });
     connect(reply, &QNetworkReply::readyRead, this, [this, download] { writeAvailable(download); });
     connect(reply, &QNetworkReply::downloadProgress, download,
             [download](qint64 received, qint64 total) {
-                emit download->progress(received, total < 0 ? 0 : total);
+                // Qt reports the bytes received as the total once a reply of unknown size has
+                // ended; the size was still unknown while it came.
+                emit download->progress(received, download->expected_ < 0 || total < 0 ? 0 : total);
             });
     connect(reply, &QNetworkReply::finished, this, [this, download] { complete(download); });
 }

@@ -68,6 +68,9 @@ public:
     // the save prompt comes from the event loop.
     Download* start(const QNetworkRequest& request);
 
+    // How long a download may receive nothing before it counts as failed.
+    void setIdleTimeout(int milliseconds) { idleTimeoutMs_ = milliseconds; }
+
     // The name a save dialog proposes for an address: the last segment of its path.
     static QString suggestedName(const QUrl& url);
 
@@ -79,6 +82,7 @@ private:
 
     QNetworkAccessManager& network_;
     SaveLocationChooser& chooser_;
+    int idleTimeoutMs_ = idleTimeoutMs;
 };
 
 } // namespace tovel

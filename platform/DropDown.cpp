@@ -3,6 +3,7 @@
 #include "platform/Theme.h"
 
 #include <QComboBox>
+#include <QPainter>
 
 namespace tovel {
 
@@ -33,6 +34,18 @@ int DropDown::selectedIndex() const { return combo_->currentIndex(); }
 void DropDown::setSelectedIndex(int index) { combo_->setCurrentIndex(index); }
 
 QString DropDown::selectedLabel() const { return combo_->currentText(); }
+
+void DropDown::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
+    QGraphicsProxyWidget::paint(painter, option, widget);
+    // The themed box draws no arrow of its own, and without one a list looks like a field.
+    const QRectF r = rect();
+    const QPointF tip(r.right() - 20, r.center().y() + 3);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(theme::textMuted(), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPolyline(QList<QPointF>{tip + QPointF(-5, -5), tip, tip + QPointF(5, -5)});
+    painter->restore();
+}
 
 void DropDown::setSize(qreal width, qreal height) {
     combo_->setFixedSize(qRound(width), qRound(height));

@@ -23,6 +23,8 @@ public:
 
     QComboBox* comboBox() const { return combo_; }
 
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
 private:
     QComboBox* combo_ = nullptr;
 };

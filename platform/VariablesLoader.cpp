@@ -8,27 +8,23 @@
 
 namespace tovel {
 
-namespace {
-
-QNetworkRequest requestFor(const QUrl& url) {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(VariablesLoader::idleTimeoutMs);
-    return request;
-}
-
-} // namespace
-
 VariablesLoader::VariablesLoader(QNetworkAccessManager& network, QObject* parent)
     : QObject(parent)
     , network_(network) {}
 
-void VariablesLoader::get(const QUrl& url) { watch(network_.get(requestFor(url))); }
+QNetworkRequest VariablesLoader::request(const QUrl& url) const {
+    QNetworkRequest request(url);
+    request.setTransferTimeout(idleTimeoutMs_);
+    return request;
+}
+
+void VariablesLoader::get(const QUrl& url) { watch(network_.get(request(url))); }
 
 void VariablesLoader::post(const QUrl& url, const UrlVariables& body) {
-    QNetworkRequest request = requestFor(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/x-www-form-urlencoded"));
-    watch(network_.post(request, QByteArray::fromStdString(body.encode())));
+    QNetworkRequest form = request(url);
+    form.setHeader(QNetworkRequest::ContentTypeHeader,
+                   QByteArrayLiteral("application/x-www-form-urlencoded"));
+    watch(network_.post(form, QByteArray::fromStdString(body.encode())));
 }
 
 void VariablesLoader::loadPackaged(const QString& relativePath) {

@@ -7,6 +7,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 namespace tovel {
 
@@ -32,18 +33,22 @@ public:
 
     // A loader made for one request deletes itself once that request has ended either way.
     void setDeleteWhenDone(bool deleteWhenDone) { deleteWhenDone_ = deleteWhenDone; }
+    // How long a request may receive nothing before it counts as failed.
+    void setIdleTimeout(int milliseconds) { idleTimeoutMs_ = milliseconds; }
     int pending() const { return pending_; }
 
 signals:
     void completed(const tovel::UrlVariables& variables);
 
 private:
+    QNetworkRequest request(const QUrl& url) const;
     void watch(QNetworkReply* reply);
     void finish(QNetworkReply* reply);
     void ended();
 
     QNetworkAccessManager& network_;
     bool deleteWhenDone_ = false;
+    int idleTimeoutMs_ = idleTimeoutMs;
     int pending_ = 0;
 };
 

@@ -13,6 +13,22 @@ namespace tovel {
 
 namespace {
 
+QString symbolOf(Subject subject) {
+    switch (subject) {
+    case Subject::Engineering:
+        return QStringLiteral("\u2699"); // gear
+    case Subject::Calculus:
+        return QStringLiteral("\u222b"); // integral
+    case Subject::Chemistry:
+        return QStringLiteral("\u2697"); // alembic
+    case Subject::Language:
+        return QStringLiteral("Aa");
+    case Subject::Physics:
+        return QStringLiteral("\u269b"); // atom
+    }
+    return {};
+}
+
 // A subject card: the subject's name, how many courses it holds, and an arrow.
 class SubjectButton : public Button {
 public:
@@ -25,7 +41,7 @@ public:
         for (const CourseRecord& course : courses())
             count += course.subject == subject.subject ? 1 : 0;
         caption_ = count == 1 ? QStringLiteral("1 course") : QStringLiteral("%1 courses").arg(count);
-        initial_ = title_.left(1);
+        initial_ = symbolOf(subject.subject);
     }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {

@@ -91,7 +91,7 @@ View* makeGadgets(QGraphicsItem* parent) {
     gadgets->setPos(theme::margin, 260);
     new ToolTile(QStringLiteral("GPA"), QStringLiteral("A+"), QStringLiteral("GPA"),
                  QStringLiteral("Credit-weighted average of up to eight courses"), gadgets);
-    auto* interpolator = new ToolTile(QStringLiteral("Interpolator"), QStringLiteral("x\u0305"),
+    auto* interpolator = new ToolTile(QStringLiteral("Interpolator"), QStringLiteral("x\u2192y"),
                                       QStringLiteral("Interpolator"),
                                       QStringLiteral("Two-point linear interpolation"), gadgets);
     interpolator->setPos(232, 0);
@@ -100,7 +100,7 @@ View* makeGadgets(QGraphicsItem* parent) {
                                QStringLiteral("Saturated water by temperature or pressure"),
                                gadgets);
     steam->setPos(0, 212);
-    auto* links = new ToolTile(QStringLiteral("QuickLinks"), QStringLiteral("www"),
+    auto* links = new ToolTile(QStringLiteral("QuickLinks"), QStringLiteral("\u2197"),
                                QStringLiteral("Quick links"),
                                QStringLiteral("University, registration and lecturers' pages"),
                                gadgets);

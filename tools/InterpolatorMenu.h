@@ -4,12 +4,32 @@
 
 namespace tovel {
 
+class Label;
 class Platform;
+class View;
 
+// Two-point linear interpolation with a number pad of its own: a tap on one of the five
+// inputs makes it the one the pad writes into, and the compute key reads the line through
+// (x1, y1) and (x2, y2) at x, to seven decimals. Every key's handler is registered under its
+// name (fun1 to fun9, fun0, fun00, fund, clears, funss; highl, high2, hight1 to hight3).
 class InterpolatorMenu : public ToolPanel {
     Q_OBJECT
 public:
     explicit InterpolatorMenu(Platform& platform, QGraphicsItem* parent = nullptr);
+
+    // value rounded to that many decimals, a half going toward positive infinity; NaN and the
+    // infinities pass unchanged.
+    static double setPrecision(double value, int decimals);
+
+private:
+    // The input that active names, or null when it names none.
+    Label* activeInput() const;
+    void append(const QString& text);
+    void compute();
+
+    Label* xxx = nullptr;
+    Label* active = nullptr;
+    View* Highlight = nullptr;
 };
 
 } // namespace tovel

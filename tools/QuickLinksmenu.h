@@ -6,6 +6,9 @@ namespace tovel {
 
 class Platform;
 
+// Ten buttons, each opening one page of the university, its lecturers or the makers in the
+// system browser. The addresses are settings; the handlers (fun, fun2 to fun10) are
+// registered under their names.
 class QuickLinksmenu : public ToolPanel {
     Q_OBJECT
 public:

@@ -1,0 +1,330 @@
+#include "TestKit.h"
+
+#include "platform/Button.h"
+#include "platform/Label.h"
+
+#include <QTest>
+
+using tovel::test::Stage;
+using tovel::test::TestPlatform;
+
+namespace {
+
+const QStringList homePanels{"Home/AboutMenu", "Home/GPACalculator", "Home/SteamTables",
+                             "Home/QuickLinks", "Home/InterpolatorMenu"};
+const QStringList containers{"Files/Engineering", "Files/Chemistry", "Files/Physics",
+                             "Files/Language", "Files/Calculus"};
+const QStringList choosers{"Files/Engineering/Buttons3", "Files/Chemistry/Buttons",
+                           "Files/Physics/Buttons2", "Files/Language/Buttons",
+                           "Files/Calculus/Buttons"};
+
+} // namespace
+
+// The app shell as a student meets it: the tabs, the Home screen's panels and the device's
+// Back and Menu keys, on the real screen tree.
+class ShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startsOnTheHomeMenu();
+    void tabShowsItsScreenAndHidesTheRest_data();
+    void tabShowsItsScreenAndHidesTheRest();
+    void backActsOnTheState_data();
+    void backActsOnTheState();
+    void backWithAnUnknownStateOnlyCancels();
+    void backWalksFromStartToExit();
+    void backAfterTheHomeTabClosesThePanelFirst();
+    void menuShowsHomeAndKeepsTheState();
+    void menuWhileTheExitPromptIsUpLeavesTheStateExit();
+    void otherKeysDoNothing();
+
+    void aboutOpensAndCloses();
+    void toolButtonOpensItsPanel_data();
+    void toolButtonOpensItsPanel();
+    void closeButtonReturnsToTheMenu_data();
+    void closeButtonReturnsToTheMenu();
+    void aboutBesideAnOpenTool();
+    void closingAToolBesideTheAboutPanel();
+    void toolButtonTakesTheExitPromptAway();
+
+private:
+    QString state() const { return stage->root().state(); }
+    void setState(const QString& state) {
+        stage->item<tovel::Label>(QStringLiteral("pagecontroller"))->setText(state);
+    }
+    void back() { stage->key(Qt::Key_Escape); }
+    void verifyShown(const QStringList& paths, bool shown) {
+        for (const QString& path : paths)
+            QVERIFY2(stage->shown(path) == shown, qPrintable(path));
+    }
+
+    std::unique_ptr<TestPlatform> platform;
+    std::unique_ptr<Stage> stage;
+};
+
+void ShellTest::init() {
+    platform = std::make_unique<TestPlatform>();
+    stage = std::make_unique<Stage>(**platform);
+    stage->dismissSignUp();
+}
+
+void ShellTest::cleanup() {
+    stage.reset();
+    platform.reset();
+}
+
+void ShellTest::startsOnTheHomeMenu() {
+    QCOMPARE(state(), QStringLiteral("home"));
+    verifyShown({"Home", "Home/Main", "Home/Gadgets", "Home/About"}, true);
+    verifyShown({"Files", "CoursesMap", "StudyGroups", "Home/exitmenu"}, false);
+    verifyShown(homePanels, false);
+    verifyShown(containers, false);
+    QVERIFY(stage->onScreen(QStringLiteral("Home/Gadgets/GPA")));
+}
+
+void ShellTest::tabShowsItsScreenAndHidesTheRest_data() {
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("home") << "hometab" << "Home";
+    QTest::newRow("files") << "filestab" << "Files";
+    QTest::newRow("study groups") << "studygroupstab" << "StudyGroups";
+    QTest::newRow("courses map") << "coursesmaptab" << "CoursesMap";
+}
+
+void ShellTest::tabShowsItsScreenAndHidesTheRest() {
+    QFETCH(QString, tab);
+    QFETCH(QString, screen);
+    // An open tool panel, the exit prompt and an open subject, to see what a tab touches.
+    stage->tap(QStringLiteral("Home/Gadgets/SteamTables"));
+    stage->tap(QStringLiteral("filestab"));
+    stage->tap(QStringLiteral("Files/PhysicsCourses"));
+    stage->tap(QStringLiteral("hometab"));
+    setState(QStringLiteral("home"));
+    back();
+    QVERIFY(stage->shown(QStringLiteral("Home/exitmenu")));
+
+    stage->tap(tab);
+    QCOMPARE(state(), QStringLiteral("main"));
+    for (const QString& other : QStringList{"Home", "Files", "StudyGroups", "CoursesMap"})
+        QVERIFY2(stage->shown(other) == (other == screen), qPrintable(other));
+    verifyShown(containers, false);
+    verifyShown({"Home/exitmenu"}, false);
+    // Home's panels stay as they were.
+    verifyShown({"Home/SteamTables"}, true);
+    verifyShown({"Files/Physics/Buttons2"}, true);
+}
+
+void ShellTest::backActsOnTheState_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QStringList>("shows");
+    QTest::addColumn<QStringList>("hides");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("home") << "home" << QStringList{"Home/exitmenu"} << QStringList{} << "exit";
+    const QStringList mainHides =
+        homePanels + QStringList{"Home/exitmenu", "Files", "CoursesMap", "StudyGroups"};
+    QTest::newRow("main") << "main" << QStringList{"Home/Gadgets", "Home/Main", "Home"}
+                          << mainHides << "home";
+    QTest::newRow("submain") << "submain" << QStringList{}
+                             << (choosers + QStringList{"Home/exitmenu"}) << "main";
+    const QStringList pageStates{"subsubmain", "chemsubsubmain", "physubsubmain",
+                                 "langsubsubmain", "calcsubsubmain"};
+    const QStringList holders{"Files/Engineering/EngMenus", "Files/Chemistry/Menus",
+                              "Files/Physics/phMenu", "Files/Language/Menus",
+                              "Files/Calculus/Menus"};
+    for (qsizetype i = 0; i < pageStates.size(); ++i) {
+        QTest::newRow(qPrintable(pageStates[i]))
+            << pageStates[i] << QStringList{choosers[i]}
+            << QStringList{holders[i], QStringLiteral("Home/exitmenu")} << "submain";
+    }
+}
+
+void ShellTest::backActsOnTheState() {
+    QFETCH(QString, from);
+    QFETCH(QStringList, shows);
+    QFETCH(QStringList, hides);
+    QFETCH(QString, to);
+    // Every view that Back is to change starts the other way round, every container shown.
+    for (const QString& path : shows)
+        stage->item(path)->hide();
+    for (const QString& path : hides)
+        stage->item(path)->show();
+    for (const QString& path : containers)
+        stage->item(path)->show();
+    setState(from);
+    back();
+    QCOMPARE(state(), to);
+    verifyShown(shows, true);
+    verifyShown(hides, false);
+    // Back never hides or shows a container itself.
+    verifyShown(containers, true);
+    QCOMPARE(platform->exit->quits, 0);
+}
+
+void ShellTest::backWithAnUnknownStateOnlyCancels() {
+    setState(QStringLiteral("Home"));
+    back();
+    QCOMPARE(state(), QStringLiteral("Home"));
+    QCOMPARE(platform->exit->quits, 0);
+    verifyShown({"Home/exitmenu"}, false);
+}
+
+void ShellTest::backWalksFromStartToExit() {
+    back();
+    QCOMPARE(state(), QStringLiteral("exit"));
+    QVERIFY(stage->onScreen(QStringLiteral("Home/exitmenu")));
+    QCOMPARE(platform->exit->quits, 0);
+    back();
+    QCOMPARE(platform->exit->quits, 1);
+}
+
+void ShellTest::backAfterTheHomeTabClosesThePanelFirst() {
+    stage->tap(QStringLiteral("Home/Gadgets/GPA"));
+    stage->tap(QStringLiteral("hometab"));
+    QCOMPARE(state(), QStringLiteral("main"));
+    QVERIFY(stage->onScreen(QStringLiteral("Home/GPACalculator")));
+    back();
+    QCOMPARE(state(), QStringLiteral("home"));
+    verifyShown({"Home/GPACalculator"}, false);
+    verifyShown({"Home/Main", "Home/Gadgets"}, true);
+    back();
+    QCOMPARE(state(), QStringLiteral("exit"));
+    back();
+    QCOMPARE(platform->exit->quits, 1);
+}
+
+void ShellTest::menuShowsHomeAndKeepsTheState() {
+    stage->tap(QStringLiteral("Home/Gadgets/QuickLinks"));
+    stage->tap(QStringLiteral("filestab"));
+    stage->tap(QStringLiteral("Files/ChemistryCourses"));
+    QCOMPARE(state(), QStringLiteral("submain"));
+    stage->key(Qt::Key_Menu);
+    QCOMPARE(state(), QStringLiteral("submain"));
+    verifyShown({"Home"}, true);
+    verifyShown({"Files", "CoursesMap", "StudyGroups", "Home/exitmenu"}, false);
+    // The panel that was open comes back with Home.
+    QVERIFY(stage->onScreen(QStringLiteral("Home/QuickLinks")));
+    // Back now acts inside the hidden Files screen before it reaches Home.
+    back();
+    QCOMPARE(state(), QStringLiteral("main"));
+    QVERIFY(stage->onScreen(QStringLiteral("Home/QuickLinks")));
+    back();
+    QCOMPARE(state(), QStringLiteral("home"));
+    verifyShown({"Home/QuickLinks"}, false);
+    back();
+    QCOMPARE(state(), QStringLiteral("exit"));
+}
+
+void ShellTest::menuWhileTheExitPromptIsUpLeavesTheStateExit() {
+    back();
+    QVERIFY(stage->shown(QStringLiteral("Home/exitmenu")));
+    stage->key(Qt::Key_Menu);
+    verifyShown({"Home/exitmenu"}, false);
+    QCOMPARE(state(), QStringLiteral("exit"));
+    back();
+    QCOMPARE(platform->exit->quits, 1);
+}
+
+void ShellTest::otherKeysDoNothing() {
+    stage->tap(QStringLiteral("filestab"));
+    for (const int key : {Qt::Key_A, Qt::Key_Shift, Qt::Key_Return, Qt::Key_Home})
+        stage->key(key);
+    QCOMPARE(state(), QStringLiteral("main"));
+    verifyShown({"Files"}, true);
+    verifyShown({"Home"}, false);
+}
+
+void ShellTest::aboutOpensAndCloses() {
+    for (const bool afterHomeTab : {false, true}) {
+        if (afterHomeTab)
+            stage->tap(QStringLiteral("hometab"));
+        stage->tap(QStringLiteral("Home/About"));
+        QCOMPARE(state(), QStringLiteral("main"));
+        QVERIFY(stage->onScreen(QStringLiteral("Home/AboutMenu")));
+        verifyShown({"Home/Main", "Home/Gadgets"}, false);
+        stage->tap(QStringLiteral("Home/About"));
+        QCOMPARE(state(), QStringLiteral("home"));
+        verifyShown({"Home/AboutMenu"}, false);
+        verifyShown({"Home/Main", "Home/Gadgets"}, true);
+    }
+}
+
+void ShellTest::toolButtonOpensItsPanel_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("interpolator") << "Interpolator" << "InterpolatorMenu";
+    QTest::newRow("steam tables") << "SteamTables" << "SteamTables";
+    QTest::newRow("quick links") << "QuickLinks" << "QuickLinks";
+    QTest::newRow("gpa") << "GPA" << "GPACalculator";
+}
+
+void ShellTest::toolButtonOpensItsPanel() {
+    QFETCH(QString, button);
+    QFETCH(QString, panel);
+    stage->tap(QStringLiteral("Home/Gadgets/") + button);
+    QCOMPARE(state(), QStringLiteral("main"));
+    for (const QString& other :
+         QStringList{"InterpolatorMenu", "SteamTables", "QuickLinks", "GPACalculator"})
+        QVERIFY2(stage->shown(QStringLiteral("Home/") + other) == (other == panel),
+                 qPrintable(other));
+    verifyShown({"Home/Main", "Home/Gadgets", "Home/exitmenu", "Home/AboutMenu"}, false);
+    QVERIFY(stage->onScreen(QStringLiteral("Home/") + panel + QStringLiteral("/closeb")));
+}
+
+void ShellTest::closeButtonReturnsToTheMenu_data() { toolButtonOpensItsPanel_data(); }
+
+void ShellTest::closeButtonReturnsToTheMenu() {
+    QFETCH(QString, button);
+    QFETCH(QString, panel);
+    stage->tap(QStringLiteral("Home/Gadgets/") + button);
+    stage->tap(QStringLiteral("Home/") + panel + QStringLiteral("/closeb"));
+    QCOMPARE(state(), QStringLiteral("home"));
+    verifyShown({"Home/Main", "Home/Gadgets"}, true);
+    verifyShown(homePanels, false);
+}
+
+void ShellTest::aboutBesideAnOpenTool() {
+    stage->tap(QStringLiteral("Home/Gadgets/SteamTables"));
+    stage->tap(QStringLiteral("Home/About"));
+    QCOMPARE(state(), QStringLiteral("main"));
+    verifyShown({"Home/AboutMenu", "Home/SteamTables"}, true);
+    stage->tap(QStringLiteral("Home/About"));
+    QCOMPARE(state(), QStringLiteral("home"));
+    verifyShown({"Home/Main", "Home/Gadgets", "Home/SteamTables"}, true);
+    verifyShown({"Home/AboutMenu"}, false);
+    // The tool buttons lie under the open panel; the tool's own close button is on top.
+    stage->tap(QStringLiteral("Home/SteamTables/closeb"));
+    stage->tap(QStringLiteral("Home/Gadgets/GPA"));
+    QCOMPARE(state(), QStringLiteral("main"));
+    verifyShown({"Home/GPACalculator"}, true);
+    verifyShown({"Home/SteamTables", "Home/InterpolatorMenu", "Home/QuickLinks"}, false);
+}
+
+void ShellTest::closingAToolBesideTheAboutPanel() {
+    stage->tap(QStringLiteral("Home/Gadgets/Interpolator"));
+    stage->tap(QStringLiteral("Home/About"));
+    // The About panel lies over the tool; the close button is reached as Home would wire it.
+    QVERIFY(!stage->onScreen(QStringLiteral("Home/Main")));
+    stage->item<tovel::Button>(QStringLiteral("Home/InterpolatorMenu/closeb"))->tapped();
+    QCOMPARE(state(), QStringLiteral("home"));
+    verifyShown({"Home/Main", "Home/Gadgets", "Home/AboutMenu"}, true);
+    verifyShown({"Home/InterpolatorMenu"}, false);
+    stage->tap(QStringLiteral("Home/About"));
+    QCOMPARE(state(), QStringLiteral("home"));
+    verifyShown({"Home/AboutMenu"}, false);
+}
+
+void ShellTest::toolButtonTakesTheExitPromptAway() {
+    back();
+    QVERIFY(stage->shown(QStringLiteral("Home/exitmenu")));
+    stage->tap(QStringLiteral("Home/Gadgets/QuickLinks"));
+    verifyShown({"Home/exitmenu"}, false);
+    QCOMPARE(state(), QStringLiteral("main"));
+    back();
+    QCOMPARE(state(), QStringLiteral("home"));
+    verifyShown({"Home/Main", "Home/Gadgets"}, true);
+}
+
+QTEST_MAIN(ShellTest)
+#include "tst_shell.moc"

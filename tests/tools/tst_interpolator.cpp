@@ -1,0 +1,206 @@
+#include "ToolApp.h"
+
+#include "platform/Label.h"
+#include "platform/NavigationState.h"
+
+#include <QTest>
+
+using namespace tovel;
+using tovel::test::ToolApp;
+
+namespace {
+
+const QStringList inputNames{"t1", "t2", "tt1", "tt2", "tt3"};
+
+// A pad token as the key's name: digits, "00", "." and "C" are keys, "=" the compute key,
+// anything else an input.
+QString keyFor(const QString& token) {
+    if (token == u"00")
+        return QStringLiteral("b00");
+    if (token == u".")
+        return QStringLiteral("bd");
+    if (token == u"C")
+        return QStringLiteral("cls");
+    if (token == u"=")
+        return QStringLiteral("but");
+    if (token.size() == 1 && token[0].isDigit())
+        return u'b' + token;
+    return token;
+}
+
+} // namespace
+
+class InterpolatorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void workedResults_data();
+    void workedResults();
+    void padSequences_data();
+    void padSequences();
+    void tapOnInputMovesMarker_data();
+    void tapOnInputMovesMarker();
+    void clearEmptiesOnlyTheActiveInput();
+    void padDoesNothingWhileNoInputIsActive();
+    void stateKeptWhenReopened();
+
+private:
+    Label* field(const QString& name) {
+        return app_->stage.item<Label>(QStringLiteral("Home/InterpolatorMenu/") + name);
+    }
+    QString path(const QString& name) { return QStringLiteral("Home/InterpolatorMenu/") + name; }
+    void tapAll(const QString& tokens);
+    QStringList inputTexts();
+
+    std::unique_ptr<ToolApp> app_;
+};
+
+void InterpolatorTest::initTestCase() {
+    app_ = std::make_unique<ToolApp>(QStringLiteral("Interpolator"));
+    QVERIFY(app_->stage.onScreen(QStringLiteral("Home/InterpolatorMenu")));
+    // The pad writes into the first point's y until another input is tapped.
+    QCOMPARE(field(QStringLiteral("active"))->text(), QStringLiteral("t1"));
+    QCOMPARE(app_->stage.item(path(QStringLiteral("Highlight")))->pos(), QPointF(1.7, -89.45));
+}
+
+void InterpolatorTest::init() {
+    for (const QString& name : inputNames)
+        field(name)->setText(QString());
+}
+
+void InterpolatorTest::tapAll(const QString& tokens) {
+    for (const QString& token : tokens.split(u' ', Qt::SkipEmptyParts))
+        app_->stage.tap(path(keyFor(token)));
+}
+
+QStringList InterpolatorTest::inputTexts() {
+    QStringList texts;
+    for (const QString& name : inputNames)
+        texts << field(name)->text();
+    return texts;
+}
+
+void InterpolatorTest::workedResults_data() {
+    QTest::addColumn<QStringList>("inputs"); // t1 (y1), t2 (y2), tt1 (x1), tt2 (x), tt3 (x2)
+    QTest::addColumn<QString>("result");
+    QTest::newRow("midpoint") << QStringList{"10", "20", "100", "150", "200"} << "15";
+    QTest::newRow("a third") << QStringList{"0", "1", "0", "1", "3"} << "0.3333333";
+    QTest::newRow("two thirds, rounded up") << QStringList{"0", "2", "0", "1", "3"} << "0.6666667";
+    QTest::newRow("plain decimals") << QStringList{"100", "200", "0", "1", "3"} << "133.3333333";
+    QTest::newRow("beyond x2") << QStringList{"0", "100", "0", "20", "10"} << "200";
+    QTest::newRow("point first") << QStringList{".5", "7", "0", "1", "2"} << "3.75";
+    QTest::newRow("empty y2 reads 0") << QStringList{"3", "", "1", "2", "5"} << "2.25";
+    QTest::newRow("an exact half goes up")
+        << QStringList{"0", "1", "0", "1.23456785", "1"} << "1.2345679";
+    QTest::newRow("just below a half goes down")
+        << QStringList{"0", "1", "0", "2.00000025", "1"} << "2.0000002";
+    QTest::newRow("a half up into exponent form")
+        << QStringList{"0", "0.0000001", "0", "1", "2"} << "1e-7";
+    QTest::newRow("a negative half up to zero")
+        << QStringList{"0", "0.0000001", "2", "1", "4"} << "0";
+    QTest::newRow("negative exponent form")
+        << QStringList{"0", "0.0000003", "2", "1", "4"} << "-1e-7";
+    QTest::newRow("x1 equal to x2") << QStringList{"5", "7", "3", "4", "3"} << "Infinity";
+    QTest::newRow("x1 equal to x2, falling") << QStringList{"7", "5", "3", "4", "3"} << "-Infinity";
+    QTest::newRow("zero over zero") << QStringList{"5", "7", "3", "3", "3"} << "NaN";
+    QTest::newRow("infinity times zero") << QStringList{"5", "5", "3", "4", "3"} << "NaN";
+    QTest::newRow("all empty") << QStringList{"", "", "", "", ""} << "NaN";
+    QTest::newRow("two points") << QStringList{"1.2.3", "2", "0", "1", "2"} << "NaN";
+    QTest::newRow("a point alone") << QStringList{".", "2", "0", "1", "2"} << "NaN";
+    QTest::newRow("smallest plain result")
+        << QStringList{"0", "0.000002", "0", "1", "2"} << "0.000001";
+}
+
+void InterpolatorTest::workedResults() {
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, result);
+    for (int i = 0; i < inputNames.size(); ++i)
+        field(inputNames[i])->setText(inputs[i]);
+    app_->stage.tap(path(QStringLiteral("but")));
+    QCOMPARE(field(QStringLiteral("xxx"))->text(), result);
+    QCOMPARE(inputTexts(), inputs);
+}
+
+void InterpolatorTest::padSequences_data() {
+    QTest::addColumn<QString>("taps");
+    QTest::addColumn<QStringList>("texts"); // t1, t2, tt1, tt2, tt3
+    QTest::newRow("digits and a point") << "t1 1 2 . 5" << QStringList{"12.5", "", "", "", ""};
+    QTest::newRow("another input leaves the first alone")
+        << "t1 1 2 . 5 tt3 00" << QStringList{"12.5", "", "", "", "00"};
+    QTest::newRow("no leading-zero rule") << "tt2 0 5" << QStringList{"", "", "", "05", ""};
+    QTest::newRow("no second-point rule") << "t2 1 . 2 . 3" << QStringList{"", "1.2.3", "", "", ""};
+    QTest::newRow("clear, then type again") << "tt1 1 2 C 3" << QStringList{"", "", "3", "", ""};
+    QTest::newRow("coming back appends") << "t1 1 t2 2 t1 3" << QStringList{"13", "2", "", "", ""};
+    QTest::newRow("every key") << "t1 1 2 3 tt1 4 5 6 tt2 7 8 9 tt3 0 00 . t2 9"
+                               << QStringList{"123", "9", "456", "789", "000."};
+    QTest::newRow("computing leaves the inputs")
+        << "t1 1 0 t2 2 0 tt1 1 tt2 2 tt3 3 =" << QStringList{"10", "20", "1", "2", "3"};
+}
+
+void InterpolatorTest::padSequences() {
+    QFETCH(QString, taps);
+    QFETCH(QStringList, texts);
+    tapAll(taps);
+    QCOMPARE(inputTexts(), texts);
+}
+
+void InterpolatorTest::tapOnInputMovesMarker_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QPointF>("marker");
+    QTest::newRow("t1") << "t1" << QPointF(1.7, -89.45);
+    QTest::newRow("t2") << "t2" << QPointF(1.7, 18);
+    QTest::newRow("tt1") << "tt1" << QPointF(267.7, -89.45);
+    QTest::newRow("tt2") << "tt2" << QPointF(267.7, -36.5);
+    QTest::newRow("tt3") << "tt3" << QPointF(267.7, 18);
+}
+
+void InterpolatorTest::tapOnInputMovesMarker() {
+    QFETCH(QString, input);
+    QFETCH(QPointF, marker);
+    field(input)->setText(QStringLiteral("42"));
+    app_->stage.tap(path(input));
+    QCOMPARE(field(QStringLiteral("active"))->text(), input);
+    QCOMPARE(app_->stage.item(path(QStringLiteral("Highlight")))->pos(), marker);
+    QCOMPARE(field(input)->text(), QStringLiteral("42"));
+}
+
+void InterpolatorTest::clearEmptiesOnlyTheActiveInput() {
+    tapAll(QStringLiteral("t1 1 t2 2 tt1 0 tt2 1 tt3 2 ="));
+    QCOMPARE(field(QStringLiteral("xxx"))->text(), QStringLiteral("1.5"));
+    tapAll(QStringLiteral("tt2 C"));
+    QCOMPARE(inputTexts(), (QStringList{"1", "2", "0", "", "2"}));
+    QCOMPARE(field(QStringLiteral("xxx"))->text(), QStringLiteral("1.5"));
+    tapAll(QStringLiteral("="));
+    QCOMPARE(field(QStringLiteral("xxx"))->text(), QStringLiteral("1"));
+}
+
+void InterpolatorTest::padDoesNothingWhileNoInputIsActive() {
+    field(QStringLiteral("active"))->setText(QString());
+    tapAll(QStringLiteral("1 00 . C"));
+    QCOMPARE(inputTexts(), (QStringList{"", "", "", "", ""}));
+    tapAll(QStringLiteral("="));
+    QCOMPARE(field(QStringLiteral("xxx"))->text(), QStringLiteral("NaN"));
+}
+
+void InterpolatorTest::stateKeptWhenReopened() {
+    tapAll(QStringLiteral("t1 5 t2 7 tt1 1 tt3 3 tt2 2 ="));
+    const QStringList texts = inputTexts();
+    QCOMPARE(field(QStringLiteral("xxx"))->text(), QStringLiteral("6"));
+
+    app_->stage.tap(path(QStringLiteral("closeb")));
+    QCOMPARE(navigationState(&app_->stage.root())->text(), QStringLiteral("home"));
+    QVERIFY(!app_->stage.onScreen(QStringLiteral("Home/InterpolatorMenu")));
+    app_->stage.tap(QStringLiteral("Home/Gadgets/Interpolator"));
+    QVERIFY(app_->stage.onScreen(QStringLiteral("Home/InterpolatorMenu")));
+    QCOMPARE(inputTexts(), texts);
+    QCOMPARE(field(QStringLiteral("xxx"))->text(), QStringLiteral("6"));
+    QCOMPARE(field(QStringLiteral("active"))->text(), QStringLiteral("tt2"));
+    QCOMPARE(app_->stage.item(path(QStringLiteral("Highlight")))->pos(), QPointF(267.7, -36.5));
+    tapAll(QStringLiteral("5"));
+    QCOMPARE(field(QStringLiteral("tt2"))->text(), QStringLiteral("25"));
+}
+
+QTEST_MAIN(InterpolatorTest)
+#include "tst_interpolator.moc"
