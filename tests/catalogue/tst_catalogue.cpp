@@ -23,17 +23,14 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace tovel;
 using namespace tovel::test;
 
-Q_DECLARE_METATYPE(ScriptedPeer::Reply)
-
 namespace {
 
-// Until the course page lays out its own list, the tests write the page count that its layout
-// would write.
+// True once the course page fetches and lays out its own list at start-up; until then the
+// tests write the page count that its layout would write.
 constexpr bool pagesLayThemselvesOut = false;
 
 QString latin1(std::string_view text) {
@@ -194,12 +191,20 @@ public:
         settleCounts(course);
     }
 
-    // Waits until the course page has laid out its own list.
+    // Waits until the course page has laid out its own list: the fetch it made at start-up
+    // (its script) has ended, and with it the page count is final.
     void awaitPageCount(const CourseRecord& course, int pages) {
         const QString expected = QString::number(pages);
-        if (!pagesLayThemselvesOut && pages > 1)
-            pageCount(course)->setText(expected);
-        QTRY_COMPARE(pageCount(course)->text(), expected);
+        if (!pagesLayThemselvesOut) {
+            if (pages > 1)
+                pageCount(course)->setText(expected);
+        } else {
+            const auto fetches = page(course)->findChildren<VariablesLoader*>();
+            QVERIFY(!fetches.isEmpty());
+            QTRY_VERIFY(
+                std::ranges::all_of(fetches, [](auto* fetch) { return fetch->pending() == 0; }));
+        }
+        QCOMPARE(pageCount(course)->text(), expected);
     }
     // Waits until every count request of the course's container has ended.
     void settleCounts(const CourseRecord& course) {
