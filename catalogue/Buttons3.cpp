@@ -1,17 +1,85 @@
 #include "catalogue/Buttons3.h"
 
+#include "catalogue/CourseButton.h"
+#include "library/CourseTable.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/Theme.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace tovel {
 
+namespace {
+
+constexpr int columns = 3;
+constexpr qreal buttonsTop = 88;
+
+// The engineering courses of one page of the chooser, by title, so that a student scanning
+// the page finds a course where the alphabet puts it.
+std::vector<const CourseRecord*> coursesOn(ChooserPage page) {
+    std::vector<const CourseRecord*> found;
+    for (const CourseRecord& course : courses()) {
+        if (course.subject == Subject::Engineering && course.chooserPage == page)
+            found.push_back(&course);
+    }
+    std::ranges::sort(found, {}, &CourseRecord::title);
+    return found;
+}
+
+struct Page {
+    View* view;
+    qreal bottom; // below its last course button
+};
+
+Page makePage(const QString& name, ChooserPage which, const QString& caption,
+              QGraphicsItem* parent) {
+    auto* page = new View(name, parent);
+    page->setSize(theme::stageWidth, theme::contentHeight);
+    addChooserHeading(page, QStringLiteral("Engineering"), caption);
+    return {page, CourseButton::addAll(page, coursesOn(which), columns, buttonsTop)};
+}
+
+} // namespace
+
 Buttons3::Buttons3(QGraphicsItem* parent)
     : View(QStringLiteral("Buttons3"), parent) {
-    auto* engA = new View(QStringLiteral("engA"), this);
-    engA->setSize(theme::stageWidth, theme::contentHeight);
-    auto* engB = new View(QStringLiteral("engB"), this);
-    engB->setSize(theme::stageWidth, theme::contentHeight);
+    setSize(theme::stageWidth, theme::contentHeight);
+    const auto [engA, bottomA] = makePage(QStringLiteral("engA"), ChooserPage::EngA,
+                                          QStringLiteral("41 courses \u00b7 page 1 of 2"), this);
+    auto* loadMore = new Button(QStringLiteral("EngALoadMore"),
+                                QStringLiteral("More engineering courses  \u203a"), engA);
+    loadMore->setSize(theme::stageWidth - 2 * theme::margin, 56);
+    loadMore->setPos(theme::margin, bottomA + 16);
+    loadMore->setFocusable(true);
+
+    const auto [engB, bottomB] = makePage(QStringLiteral("engB"), ChooserPage::EngB,
+                                          QStringLiteral("41 courses \u00b7 page 2 of 2"), this);
+    auto* hint = new Label(QStringLiteral("Hint"),
+                           QStringLiteral("Back returns to the subjects; Engineering opens on "
+                                          "page 1 again."),
+                           engB);
+    hint->setColor(theme::textMuted());
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setRect(QRectF(theme::margin, bottomB + 16, theme::stageWidth - 2 * theme::margin, 48));
+
+    // Set-up.
+    connect(loadMore, &Button::tapped, this, &Buttons3::fun);
     engA->show();
     engB->hide();
+    connect(loadMore, &Button::keyPressed, this, &Buttons3::reportKeyDown);
+}
+
+void Buttons3::fun() {
+    child(u"engA")->hide();
+    child(u"engB")->show();
+}
+
+void Buttons3::reportKeyDown(int key) {
+    if (key == Qt::Key_Shift)
+        fun();
 }
 
 } // namespace tovel

@@ -55,6 +55,10 @@ QFont font(Type type) {
         f.setPixelSize(34);
         f.setBold(true);
         break;
+    case Type::ButtonSmall:
+        f.setPixelSize(14);
+        f.setBold(true);
+        break;
     }
     return f;
 }

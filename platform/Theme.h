@@ -36,7 +36,8 @@ QColor danger();       // error boxes
 // each dark enough to carry text in textOnPrimary().
 QColor category(int index);
 
-enum class Type { Caption, Body, BodyStrong, Button, Title, Headline, Display };
+// ButtonSmall is for buttons that stand three to a row and must still fit a long word.
+enum class Type { Caption, Body, BodyStrong, Button, Title, Headline, Display, ButtonSmall };
 QFont font(Type type);
 
 // Style sheet for the system widgets that sit in the scene (text inputs, drop-downs), so that

@@ -102,7 +102,7 @@ filesmenu::filesmenu(Platform& platform, QGraphicsItem* parent)
     // The containers lie over the subject buttons; while a container shows neither its
     // chooser nor its holder, it lets the taps through to the buttons.
     for (const SubjectRecord& subject : subjects())
-        new SubjectContainer(platform, subject.subject, this);
+        makeSubjectContainer(platform, subject.subject, this);
 
     // Set-up.
     for (const auto* name : {"Engineering", "Physics", "Chemistry", "Language", "Calculus"})

@@ -1,0 +1,76 @@
+#include "catalogue/CourseButton.h"
+
+#include "platform/Label.h"
+#include "platform/Theme.h"
+
+#include <QPainter>
+
+namespace tovel {
+
+namespace {
+
+constexpr qreal gap = 8;
+constexpr qreal tileHeight = 64;
+constexpr qreal rowHeight = 60;
+
+} // namespace
+
+CourseButton::CourseButton(const CourseRecord& course, Look look, QGraphicsItem* parent)
+    : Button(QString::fromLatin1(course.button), QString(), parent)
+    , title_(QString::fromUtf8(course.title))
+    , look_(look) {
+    setStyle(Style::Plain);
+}
+
+void CourseButton::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+                         QWidget* widget) {
+    const QRectF r = rect();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(theme::outline(), 1));
+    painter->setBrush(theme::surface());
+    painter->drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), theme::radius, theme::radius);
+    painter->setPen(theme::primary());
+    if (look_ == Look::Tile) {
+        painter->setFont(theme::font(theme::Type::ButtonSmall));
+        painter->drawText(r.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, title_);
+    } else {
+        painter->setFont(theme::font(theme::Type::Button));
+        painter->drawText(r.adjusted(20, 0, -56, 0), Qt::AlignLeft | Qt::AlignVCenter, title_);
+        painter->setFont(theme::font(theme::Type::Headline));
+        painter->drawText(QRectF(r.right() - 52, r.top(), 36, r.height()), Qt::AlignCenter,
+                          QStringLiteral("\u203a"));
+    }
+    Button::paint(painter, option, widget); // the pressed shade and the focus ring
+}
+
+qreal CourseButton::addAll(View* page, std::span<const CourseRecord* const> courses, int columns,
+                           qreal top) {
+    const Look look = columns > 1 ? Look::Tile : Look::Row;
+    const qreal width = (theme::stageWidth - 2 * theme::margin - gap * (columns - 1)) / columns;
+    const qreal height = look == Look::Tile ? tileHeight : rowHeight;
+    qreal bottom = top;
+    for (std::size_t i = 0; i < courses.size(); ++i) {
+        auto* button = new CourseButton(*courses[i], look, page);
+        button->setSize(width, height);
+        const auto column = static_cast<qreal>(i % columns);
+        const auto row = static_cast<qreal>(i / columns);
+        button->setPos(theme::margin + column * (width + gap), top + row * (height + gap));
+        bottom = button->y() + height;
+    }
+    return bottom;
+}
+
+View* addChooserHeading(View* page, const QString& title, const QString& caption) {
+    auto* heading = new View(QStringLiteral("Heading"), page);
+    heading->setRect(QRectF(0, 0, theme::stageWidth - 2 * theme::margin, 72));
+    heading->setPos(theme::margin, 8);
+    auto* name = new Label(QStringLiteral("Title"), title, heading);
+    name->setFont(theme::font(theme::Type::Headline));
+    name->setRect(QRectF(0, 4, heading->rect().width(), 40));
+    auto* line = new Label(QStringLiteral("Caption"), caption, heading);
+    line->setColor(theme::textMuted());
+    line->setRect(QRectF(0, 44, heading->rect().width(), 24));
+    return heading;
+}
+
+} // namespace tovel

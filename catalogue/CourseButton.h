@@ -1,0 +1,37 @@
+#pragma once
+
+#include "library/CourseTable.h"
+#include "platform/Button.h"
+
+#include <span>
+
+namespace tovel {
+
+// A course button of a course chooser: a card with the course's title, named after the button
+// of the course table. It only reports taps; its container wires them.
+class CourseButton : public Button {
+    Q_OBJECT
+public:
+    enum class Look {
+        Tile, // one of three to a row: the title centred, on up to three lines
+        Row,  // the full width: the title on the left and an arrow on the right
+    };
+
+    CourseButton(const CourseRecord& course, Look look, QGraphicsItem* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // Makes a button for each course on the page, in rows of `columns` from `top` down, and
+    // gives the y below the last row.
+    static qreal addAll(View* page, std::span<const CourseRecord* const> courses, int columns,
+                        qreal top);
+
+private:
+    QString title_;
+    Look look_;
+};
+
+// The top of a course chooser's page: the subject's name and a line under it.
+View* addChooserHeading(View* page, const QString& title, const QString& caption);
+
+} // namespace tovel
