@@ -29,10 +29,6 @@ using namespace tovel::test;
 
 namespace {
 
-// True once the course page fetches and lays out its own list at start-up; until then the
-// tests write the page count that its layout would write.
-constexpr bool pagesLayThemselvesOut = false;
-
 QString latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -194,17 +190,11 @@ public:
     // Waits until the course page has laid out its own list: the fetch it made at start-up
     // (its script) has ended, and with it the page count is final.
     void awaitPageCount(const CourseRecord& course, int pages) {
-        const QString expected = QString::number(pages);
-        if (!pagesLayThemselvesOut) {
-            if (pages > 1)
-                pageCount(course)->setText(expected);
-        } else {
-            const auto fetches = page(course)->findChildren<VariablesLoader*>();
-            QVERIFY(!fetches.isEmpty());
-            QTRY_VERIFY(
-                std::ranges::all_of(fetches, [](auto* fetch) { return fetch->pending() == 0; }));
-        }
-        QCOMPARE(pageCount(course)->text(), expected);
+        const auto fetches = page(course)->findChildren<VariablesLoader*>();
+        QVERIFY(!fetches.isEmpty());
+        QTRY_VERIFY(
+            std::ranges::all_of(fetches, [](auto* fetch) { return fetch->pending() == 0; }));
+        QCOMPARE(pageCount(course)->text(), QString::number(pages));
     }
     // Waits until every count request of the course's container has ended.
     void settleCounts(const CourseRecord& course) {
@@ -324,7 +314,7 @@ void CatalogueTest::everyCourseOpensItsPage() {
     const SubjectRecord& subject = subjectRecord(course.subject);
     ListServer server;
     App app(server.peer.url());
-    const int before = pagesLayThemselvesOut ? 1 : 0; // the page's own fetch at start-up
+    const int before = 1; // the page's own fetch at start-up
     QTRY_COMPARE(server.requestsFor(course), before);
 
     app.openCourse(course);
@@ -507,18 +497,15 @@ void CatalogueTest::countBeforeThePageIsLaidOut() {
     const CourseRecord& course = courseOf(QStringLiteral("HeatLabLinks"));
     ListServer server;
     server.serve(course, listFile(3, 2, 2));
-    if (pagesLayThemselvesOut)
-        server.holdNext(course); // the page's own list, asked for at start-up
+    server.holdNext(course); // the page's own list, asked for at start-up
     App app(server.peer.url());
-    if (pagesLayThemselvesOut)
-        QTRY_COMPARE(server.peer.heldCount(), 1);
+    QTRY_COMPARE(server.peer.heldCount(), 1);
 
     // The count finds the page count at its start value and adds nothing.
     app.openAndCount(course);
     QCOMPARE(app.paging(course), paging(course, 1, 1, false, false));
 
-    if (pagesLayThemselvesOut)
-        server.peer.release(ScriptedPeer::ok(listFile(3, 2, 2)));
+    server.peer.release(ScriptedPeer::ok(listFile(3, 2, 2)));
     app.awaitPageCount(course, 2);
     QCOMPARE(app.paging(course), paging(course, 1, 2, false, false));
 
