@@ -5,6 +5,7 @@
 //   download-harness URL FILE
 //
 // Prints one line: outcome=Saved bytes=N seconds=S idle_kb=K peak_kb=K progress=100%
+#include "BenchSupport.h"
 #include "library/db.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
@@ -28,19 +29,6 @@ public:
 private:
     QString path_;
 };
-
-// A figure of /proc/self/status, in kB.
-long statusKb(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 const char* outcomeName(tovel::Download::Outcome outcome) {
     switch (outcome) {
@@ -74,7 +62,7 @@ int main(int argc, char* argv[]) {
     tovel::db row(platform, QStringLiteral("TBLink1"));
     row.child<tovel::Label>(u"urll")->setText(url.toString());
 
-    const long idleKb = statusKb("VmRSS");
+    const long idleKb = tovel::bench::statusKb("VmRSS");
     QElapsedTimer timer;
     timer.start();
     tovel::Download* download = platform.downloads().start(QNetworkRequest(url));
@@ -86,7 +74,7 @@ int main(int argc, char* argv[]) {
             std::printf("outcome=%s bytes=%lld seconds=%.3f idle_kb=%ld peak_kb=%ld "
                         "progress=%s\n",
                         outcomeName(outcome), static_cast<long long>(QFileInfo(file).size()),
-                        seconds, idleKb, statusKb("VmHWM"),
+                        seconds, idleKb, tovel::bench::statusKb("VmHWM"),
                         qPrintable(row.child<tovel::Label>(u"progtxt")->text()));
             status = outcome == tovel::Download::Outcome::Saved ? 0 : 1;
             QCoreApplication::quit();
