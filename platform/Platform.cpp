@@ -19,6 +19,9 @@ Platform::Platform(AppSettings settings, Edges edges)
     , clock_(edges_.clockMode)
     , downloads_(std::make_unique<Downloads>(network_, *edges_.saveChooser))
     , keys_(std::make_unique<Keys>(QCoreApplication::instance())) {
+    // Qt waits for ever on a server that accepts and never answers; every request the screens
+    // make gives up after this long without a byte.
+    network_.setTransferTimeout(VariablesLoader::idleTimeoutMs);
     if (edges_.storeDirectory.isEmpty())
         edges_.storeDirectory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }

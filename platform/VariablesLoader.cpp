@@ -14,7 +14,8 @@ VariablesLoader::VariablesLoader(QNetworkAccessManager& network, QObject* parent
 
 QNetworkRequest VariablesLoader::request(const QUrl& url) const {
     QNetworkRequest request(url);
-    request.setTransferTimeout(idleTimeoutMs_);
+    if (idleTimeoutMs_ > 0)
+        request.setTransferTimeout(idleTimeoutMs_);
     return request;
 }
 

@@ -33,7 +33,8 @@ public:
 
     // A loader made for one request deletes itself once that request has ended either way.
     void setDeleteWhenDone(bool deleteWhenDone) { deleteWhenDone_ = deleteWhenDone; }
-    // How long a request may receive nothing before it counts as failed.
+    // How long a request may receive nothing before it counts as failed; by default the
+    // network's own setting (Platform gives its network idleTimeoutMs).
     void setIdleTimeout(int milliseconds) { idleTimeoutMs_ = milliseconds; }
     int pending() const { return pending_; }
 
@@ -48,7 +49,7 @@ private:
 
     QNetworkAccessManager& network_;
     bool deleteWhenDone_ = false;
-    int idleTimeoutMs_ = idleTimeoutMs;
+    int idleTimeoutMs_ = 0;
     int pending_ = 0;
 };
 
