@@ -19,16 +19,13 @@ CourseButton::CourseButton(const CourseRecord& course, Look look, QGraphicsItem*
     : Button(QString::fromLatin1(course.button), QString(), parent)
     , title_(QString::fromUtf8(course.title))
     , look_(look) {
-    setStyle(Style::Plain);
+    setStyle(Style::Card);
 }
 
 void CourseButton::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
                          QWidget* widget) {
+    Button::paint(painter, option, widget); // the card, its pressed shade, the focus ring
     const QRectF r = rect();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(theme::outline(), 1));
-    painter->setBrush(theme::surface());
-    painter->drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), theme::radius, theme::radius);
     painter->setPen(theme::primary());
     if (look_ == Look::Tile) {
         painter->setFont(theme::font(theme::Type::ButtonSmall));
@@ -40,7 +37,6 @@ void CourseButton::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
         painter->drawText(QRectF(r.right() - 52, r.top(), 36, r.height()), Qt::AlignCenter,
                           QStringLiteral("\u203a"));
     }
-    Button::paint(painter, option, widget); // the pressed shade and the focus ring
 }
 
 qreal CourseButton::addAll(View* page, std::span<const CourseRecord* const> courses, int columns,

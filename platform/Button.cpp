@@ -36,6 +36,12 @@ void Button::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
         fill = pressed_ ? theme::primaryDark() : QColor();
         ink = selected_ ? theme::accent() : theme::textOnPrimary();
         break;
+    case Style::Card:
+        painter->setPen(QPen(theme::outline(), 1));
+        painter->setBrush(pressed_ ? theme::surfaceAlt() : theme::surface());
+        painter->drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), theme::radius, theme::radius);
+        ink = theme::primary();
+        break;
     case Style::Plain:
         if (pressed_) {
             painter->setPen(Qt::NoPen);

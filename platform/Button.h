@@ -19,6 +19,7 @@ public:
         Primary,   // filled in the main colour
         Secondary, // light fill, main-colour label
         Tab,       // tab bar entry: no fill, label in the bar's colours
+        Card,      // an outlined card; subclasses draw their content on it
         Plain,     // draws nothing itself: the picture comes from views inside it
     };
 

@@ -35,7 +35,7 @@ public:
     SubjectButton(const SubjectRecord& subject, QGraphicsItem* parent)
         : Button(QString::fromLatin1(subject.subjectButton), QString(), parent)
         , title_(QString::fromLatin1(subject.title)) {
-        setStyle(Style::Plain);
+        setStyle(Style::Card);
         setSize(theme::stageWidth - 2 * theme::margin, 104);
         qsizetype count = 0;
         for (const CourseRecord& course : courses())
@@ -46,10 +46,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
         const QRectF r = rect();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(theme::outline(), 1));
-        painter->setBrush(theme::surface());
-        painter->drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), theme::radius, theme::radius);
+        Button::paint(painter, option, widget); // the card, its pressed shade, the focus ring
         const QRectF badge(r.left() + 20, r.center().y() - 30, 60, 60);
         painter->setPen(Qt::NoPen);
         painter->setBrush(theme::primary());
@@ -69,7 +66,6 @@ public:
         painter->setFont(theme::font(theme::Type::Headline));
         painter->drawText(QRectF(r.right() - 56, r.top(), 40, r.height()), Qt::AlignCenter,
                           QStringLiteral("\u203a"));
-        Button::paint(painter, option, widget);
     }
 
 private:

@@ -30,16 +30,13 @@ public:
         , symbol_(symbol)
         , title_(title)
         , caption_(caption) {
-        setStyle(Style::Plain);
+        setStyle(Style::Card);
         setSize(216, 196);
     }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
         const QRectF r = rect();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(theme::outline(), 1));
-        painter->setBrush(theme::surface());
-        painter->drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), theme::radius, theme::radius);
+        Button::paint(painter, option, widget); // the card, its pressed shade, the focus ring
         const QRectF badge(r.left() + 20, r.top() + 20, 64, 64);
         painter->setPen(Qt::NoPen);
         painter->setBrush(theme::primary());
@@ -55,7 +52,6 @@ public:
         painter->setFont(theme::font(theme::Type::Caption));
         painter->drawText(QRectF(r.left() + 20, r.top() + 128, r.width() - 40, 56),
                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption_);
-        Button::paint(painter, option, widget); // the pressed shade and the focus ring
     }
 
 private:
