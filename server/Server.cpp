@@ -1,0 +1,80 @@
+#include "server/Server.h"
+
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/signal_set.hpp>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace tovel::server {
+
+namespace asio = boost::asio;
+
+namespace {
+
+unsigned threadCount(unsigned asked) {
+    if (asked > 0)
+        return asked;
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The database must not be one of the files the server hands out.
+std::string databaseOutside(const std::string& database, const std::string& root) {
+    const std::size_t slash = database.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : database.substr(0, slash + 1);
+    char resolved[PATH_MAX];
+    if (!::realpath(folder.c_str(), resolved))
+        throw std::system_error(errno, std::generic_category(), "database folder " + folder);
+    const std::string canonical = std::string(resolved) + '/';
+    if (canonical.starts_with(root + '/'))
+        throw std::runtime_error("the database " + database +
+                                 " lies inside the content folder, which anyone may read");
+    return database;
+}
+
+} // namespace
+
+Server::Server(const ServerOptions& options)
+    : threads_(threadCount(options.threads))
+    , root_(options.root)
+    , store_(databaseOutside(options.database, root_.canonical()))
+    , io_(static_cast<int>(threads_)) {
+    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.address), options.port);
+    listener_ =
+        std::make_shared<Listener>(io_, endpoint, handler_, log_,
+                                   Listener::Limits{options.maxConnections, options.readTimeout});
+}
+
+Server::~Server() = default;
+
+std::string Server::address() const {
+    const auto endpoint = listener_->endpoint();
+    const auto host = endpoint.address();
+    const std::string text = host.is_v6() ? '[' + host.to_string() + ']' : host.to_string();
+    return text + ':' + std::to_string(endpoint.port());
+}
+
+void Server::run() {
+    asio::signal_set signals(io_, SIGINT, SIGTERM);
+    signals.async_wait([this](const boost::system::error_code& error, int) {
+        if (error)
+            return;
+        listener_->stop();
+        io_.stop();
+    });
+    listener_->start();
+    std::vector<std::thread> workers;
+    workers.reserve(threads_ - 1);
+    for (unsigned i = 1; i < threads_; ++i)
+        workers.emplace_back([this] { io_.run(); });
+    io_.run();
+    for (auto& worker : workers)
+        worker.join();
+}
+
+} // namespace tovel::server
