@@ -1,11 +1,25 @@
 #include "server/AccessLog.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <string>
 #include <unistd.h>
 
 namespace tovel::server {
+
+namespace {
+
+// The lines of this thread not yet written.
+thread_local std::string waiting;
+
+// By hand rather than by printf, which would cost more than the rest of the line.
+void appendNumber(std::string& out, std::uint64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+} // namespace
 
 std::string AccessLog::escaped(std::string_view text) {
     static constexpr char digits[] = "0123456789abcdef";
@@ -24,22 +38,35 @@ std::string AccessLog::escaped(std::string_view text) {
     return out;
 }
 
-void AccessLog::request(std::string_view method, std::string_view path, unsigned status,
+bool AccessLog::request(std::string_view method, std::string_view path, unsigned status,
                         std::uint64_t bytes, std::chrono::steady_clock::duration took) const {
-    const double millis = std::chrono::duration<double, std::milli>(took).count();
-    char tail[64];
-    const int size = std::snprintf(tail, sizeof tail, "\" %u %llu %.3fms\n", status,
-                                   static_cast<unsigned long long>(bytes), millis);
-    std::string line;
-    line.reserve(method.size() + path.size() + 64);
-    line += escaped(method);
-    line += " \"";
-    line += escaped(path);
-    line.append(tail, static_cast<std::size_t>(size));
-    writeLine(line);
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
+    const bool first = waiting.empty();
+    waiting += escaped(method);
+    waiting += " \"";
+    waiting += escaped(path);
+    waiting += "\" ";
+    appendNumber(waiting, status);
+    waiting += ' ';
+    appendNumber(waiting, bytes);
+    waiting += ' ';
+    appendNumber(waiting, static_cast<std::uint64_t>(micros / 1000));
+    waiting += '.';
+    const auto fraction = static_cast<int>(micros % 1000);
+    waiting += static_cast<char>('0' + fraction / 100);
+    waiting += static_cast<char>('0' + fraction / 10 % 10);
+    waiting += static_cast<char>('0' + fraction % 10);
+    waiting += "ms\n";
+    return first;
+}
+
+void AccessLog::flush() const {
+    writeLine(waiting);
+    waiting.clear();
 }
 
 void AccessLog::problem(std::string_view what) const {
+    flush();
     std::string line = "error: ";
     line += escaped(what);
     line += '\n';

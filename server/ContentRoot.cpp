@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <unordered_map>
 #include <utility>
 
 namespace tovel::server {
@@ -18,6 +20,26 @@ namespace tovel::server {
 namespace {
 
 constexpr int fileFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK; // no wait on a FIFO
+
+using Clock = std::chrono::steady_clock;
+constexpr auto cacheValidity = std::chrono::seconds(1);
+// Per thread; with a descriptor each, small enough that sockets never run short.
+constexpr std::size_t cacheLimit = 32;
+
+struct CachedFile {
+    ContentRoot::File file;
+    Clock::time_point until;
+};
+
+struct FileCache {
+    const ContentRoot* root = nullptr;
+    std::unordered_map<std::string, CachedFile> files;
+    // Expired files are closed at the latest a second later, so that a file deleted from
+    // the folder does not keep its disk space while the thread is busy.
+    Clock::time_point nextSweep;
+};
+
+thread_local FileCache cache;
 
 int openat2(int directory, const char* path, std::uint64_t flags, std::uint64_t resolve) {
     open_how how{};
@@ -84,11 +106,40 @@ int ContentRoot::openWithoutLinks(const std::string& relative) const {
 }
 
 ContentRoot::File ContentRoot::open(std::string_view relative) const {
-    const std::string path = relative.empty() ? std::string("index.html") : std::string(relative);
+    std::string path = relative.empty() ? std::string("index.html") : std::string(relative);
+    const auto now = Clock::now();
+    if (cache.root != this) {
+        cache.files.clear();
+        cache.root = this;
+    }
+    if (now >= cache.nextSweep) {
+        std::erase_if(cache.files, [now](const auto& entry) { return entry.second.until <= now; });
+        cache.nextSweep = now + cacheValidity;
+    }
+    if (const auto hit = cache.files.find(path); hit != cache.files.end()) {
+        // A file replaced under its name has no links left, one rewritten in place may have
+        // another size: either is opened anew, so the cache never serves what is gone.
+        struct stat status {};
+        const File& file = hit->second.file;
+        if (now < hit->second.until && ::fstat(file.fd->get(), &status) == 0 &&
+            status.st_nlink > 0 && static_cast<std::uint64_t>(status.st_size) == file.size)
+            return file;
+        cache.files.erase(hit);
+    }
+    File file = openNow(path);
+    if (file.status != File::Status::Found)
+        return file;
+    if (cache.files.size() >= cacheLimit)
+        cache.files.clear();
+    cache.files.emplace(std::move(path), CachedFile{file, now + cacheValidity});
+    return file;
+}
+
+ContentRoot::File ContentRoot::openNow(const std::string& path) const {
     File file;
-    file.fd = FileDescriptor(kernelResolvesBeneath_ ? openBeneath(path) : openWithoutLinks(path));
+    FileDescriptor fd(kernelResolvesBeneath_ ? openBeneath(path) : openWithoutLinks(path));
     struct stat status {};
-    if (!file.fd || ::fstat(file.fd.get(), &status) != 0) {
+    if (!fd || ::fstat(fd.get(), &status) != 0) {
         switch (errno) {
         case ENOENT:
         case ENOTDIR:
@@ -103,14 +154,12 @@ ContentRoot::File ContentRoot::open(std::string_view relative) const {
             file.status = File::Status::Failed;
             file.error = errno;
         }
-        file.fd = {};
         return file;
     }
-    if (!S_ISREG(status.st_mode)) {
-        file.fd = {};
+    if (!S_ISREG(status.st_mode))
         return file;
-    }
     file.status = File::Status::Found;
+    file.fd = std::make_shared<const FileDescriptor>(std::move(fd));
     file.size = static_cast<std::uint64_t>(status.st_size);
     file.contentType = contentType(path);
     return file;

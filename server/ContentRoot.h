@@ -3,6 +3,7 @@
 #include "server/FileDescriptor.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,11 @@ namespace tovel::server {
 // The content folder that the server publishes. Files are opened relative to the folder's own
 // descriptor and the kernel refuses, during the very open, any path that resolves outside it
 // (through a symbolic link or otherwise), so no check can be raced by a link swapped in later.
+//
+// Each thread keeps the files it opened lately open for a second, so that a list file asked
+// for thousands of times a second is opened about once a second. A file replaced or rewritten
+// in between is noticed at once; only a link or folder changed on the way to it waits for the
+// second to pass.
 class ContentRoot {
 public:
     // Throws std::system_error when the folder cannot be opened.
@@ -19,7 +25,8 @@ public:
     struct File {
         enum class Status { Found, Missing, Failed };
         Status status = Status::Missing;
-        FileDescriptor fd;
+        // Shared with the cache; sendfile reads at an offset of its own, so replies may share it.
+        std::shared_ptr<const FileDescriptor> fd;
         std::uint64_t size = 0;
         std::string_view contentType;
         int error = 0; // errno, for Failed
@@ -36,6 +43,7 @@ public:
     static std::string_view contentType(std::string_view path);
 
 private:
+    File openNow(const std::string& path) const;
     int openBeneath(const std::string& relative) const;
     int openWithoutLinks(const std::string& relative) const;
 

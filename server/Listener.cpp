@@ -4,17 +4,16 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
 
 namespace tovel::server {
 
 namespace asio = boost::asio;
 using asio::ip::tcp;
 
-Listener::Listener(asio::io_context& io, const tcp::endpoint& endpoint,
+Listener::Listener(std::vector<Executor> workers, const tcp::endpoint& endpoint,
                    const RequestHandler& handler, const AccessLog& log, Limits limits)
-    : io_(io)
-    , acceptor_(asio::make_strand(io))
+    : workers_(std::move(workers))
+    , acceptor_(workers_.at(0))
     , retry_(acceptor_.get_executor())
     , handler_(handler)
     , log_(log)
@@ -45,12 +44,12 @@ void Listener::accept() {
         paused_ = true;
         return;
     }
-    // Each connection gets a strand of its own, so its handlers never run at once.
-    acceptor_.async_accept(
-        asio::make_strand(io_),
-        [self = shared_from_this()](const boost::system::error_code& error, tcp::socket socket) {
-            self->onAccept(error, std::move(socket));
-        });
+    const Executor worker = workers_[nextWorker_];
+    nextWorker_ = (nextWorker_ + 1) % workers_.size();
+    acceptor_.async_accept(worker, [self = shared_from_this()](
+                                       const boost::system::error_code& error, tcp::socket socket) {
+        self->onAccept(error, std::move(socket));
+    });
 }
 
 void Listener::onAccept(const boost::system::error_code& error, tcp::socket socket) {
@@ -67,7 +66,7 @@ void Listener::onAccept(const boost::system::error_code& error, tcp::socket sock
         return;
     }
     ++open_;
-    std::make_shared<Session>(std::move(socket), handler_, log_, Slot(shared_from_this()),
+    std::make_shared<Session>(std::move(socket), handler_, log_, Slot(weak_from_this()),
                               limits_.readTimeout)
         ->start();
     accept();
@@ -86,8 +85,8 @@ void Listener::release() {
 }
 
 Listener::Slot::~Slot() {
-    if (listener_)
-        listener_->release();
+    if (const auto listener = listener_.lock())
+        listener->release();
 }
 
 } // namespace tovel::server

@@ -9,13 +9,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace tovel::server {
 
 // Accepts connections and starts a session for each, up to a cap: at the cap it stops
 // accepting (new clients wait in the kernel's queue) until a session ends, so a crowd of idle
 // clients can hold a slot each only until their read timeout, and never the process.
+// Sessions are dealt out in turn to the workers' event loops, each run by one thread, so that
+// no lock is shared between connections.
 class Listener : public std::enable_shared_from_this<Listener> {
 public:
     struct Limits {
@@ -25,7 +29,10 @@ public:
 
     // Binds and listens at once, so that the address is known before run() starts;
     // throws boost::system::system_error when it cannot.
-    Listener(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint,
+    using Executor = boost::asio::io_context::executor_type;
+
+    // Listens on the first worker's loop.
+    Listener(std::vector<Executor> workers, const boost::asio::ip::tcp::endpoint& endpoint,
              const RequestHandler& handler, const AccessLog& log, Limits limits);
 
     boost::asio::ip::tcp::endpoint endpoint() const { return acceptor_.local_endpoint(); }
@@ -36,7 +43,7 @@ public:
     // Held by a session for its whole life: one open connection counted against the cap.
     class Slot {
     public:
-        explicit Slot(std::shared_ptr<Listener> listener)
+        explicit Slot(std::weak_ptr<Listener> listener)
             : listener_(std::move(listener)) {}
         ~Slot();
         Slot(Slot&&) = default;
@@ -45,7 +52,7 @@ public:
         Slot& operator=(const Slot&) = delete;
 
     private:
-        std::shared_ptr<Listener> listener_;
+        std::weak_ptr<Listener> listener_;
     };
 
 private:
@@ -53,13 +60,14 @@ private:
     void onAccept(const boost::system::error_code& error, boost::asio::ip::tcp::socket socket);
     void release();
 
-    boost::asio::io_context& io_;
+    std::vector<Executor> workers_;
+    std::size_t nextWorker_ = 0;
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer retry_;
     const RequestHandler& handler_;
     const AccessLog& log_;
     Limits limits_;
-    // Touched only on the acceptor's strand.
+    // Touched only on the acceptor's loop.
     int open_ = 0;
     bool paused_ = false;
     std::atomic<bool> stopped_ = false;

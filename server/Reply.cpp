@@ -55,7 +55,7 @@ Reply Reply::file(ContentRoot::File file) {
 
 void Reply::dropBody() {
     body_.clear();
-    file_ = {};
+    file_.reset();
 }
 
 std::string Reply::head(unsigned version, bool keepAlive) const {

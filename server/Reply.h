@@ -8,6 +8,7 @@
 #include <boost/beast/http/status.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,8 @@ public:
     // The status line and headers, ended by the empty line.
     std::string head(unsigned version, bool keepAlive) const;
     const std::string& body() const { return body_; }
-    // The file to send after the head; invalid when the body is in memory.
-    FileDescriptor& file() { return file_; }
+    // The file to send after the head; none when the body is in memory.
+    const std::shared_ptr<const FileDescriptor>& file() const { return file_; }
     std::uint64_t contentLength() const { return contentLength_; }
 
     // A reply to HEAD: the same headers, no body.
@@ -47,7 +48,7 @@ private:
     Status status_;
     std::string_view contentType_;
     std::string body_;
-    FileDescriptor file_;
+    std::shared_ptr<const FileDescriptor> file_;
     std::uint64_t contentLength_ = 0;
     std::string allow_;
     bool close_ = false;

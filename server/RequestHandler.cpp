@@ -36,20 +36,20 @@ RequestHandler::RequestHandler(const ContentRoot& root, FormEndpoints& forms, co
 RequestHandler::Result RequestHandler::handle(const Request& request,
                                               std::chrono::system_clock::time_point arrived) const {
     const auto target = RequestTarget::parse(request.target());
-    Result result{notFound(), target.logged()};
-    switch (target.outcome()) {
-    case RequestTarget::Outcome::Bad:
-        result.reply = Reply::error(Status::bad_request, "bad request target");
-        break;
-    case RequestTarget::Outcome::Refused:
-        break;
-    case RequestTarget::Outcome::Path:
-        result.reply = answer(request, target.path(), arrived);
-        break;
-    }
+    Reply reply = [&] {
+        switch (target.outcome()) {
+        case RequestTarget::Outcome::Path:
+            return answer(request, target.path(), arrived);
+        case RequestTarget::Outcome::Bad:
+            return Reply::error(Status::bad_request, "bad request target");
+        case RequestTarget::Outcome::Refused:
+            break;
+        }
+        return notFound();
+    }();
     if (request.method() == http::verb::head)
-        result.reply.dropBody();
-    return result;
+        reply.dropBody();
+    return {std::move(reply), target.logged()};
 }
 
 Reply RequestHandler::answer(const Request& request, const std::string& path,

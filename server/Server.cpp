@@ -1,5 +1,6 @@
 #include "server/Server.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/signal_set.hpp>
 
@@ -42,15 +43,22 @@ std::string databaseOutside(const std::string& database, const std::string& root
 Server::Server(const ServerOptions& options)
     : threads_(threadCount(options.threads))
     , root_(options.root)
-    , store_(databaseOutside(options.database, root_.canonical()))
-    , io_(static_cast<int>(threads_)) {
+    , store_(databaseOutside(options.database, root_.canonical())) {
+    std::vector<Listener::Executor> executors;
+    for (unsigned i = 0; i < threads_; ++i) {
+        loops_.push_back(std::make_unique<asio::io_context>(1));
+        executors.push_back(loops_.back()->get_executor());
+    }
     const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.address), options.port);
     listener_ =
-        std::make_shared<Listener>(io_, endpoint, handler_, log_,
+        std::make_shared<Listener>(std::move(executors), endpoint, handler_, log_,
                                    Listener::Limits{options.maxConnections, options.readTimeout});
 }
 
-Server::~Server() = default;
+Server::~Server() {
+    // Sessions still pending on a loop are dropped with it; they must not call back.
+    listener_->stop();
+}
 
 std::string Server::address() const {
     const auto endpoint = listener_->endpoint();
@@ -60,19 +68,28 @@ std::string Server::address() const {
 }
 
 void Server::run() {
-    asio::signal_set signals(io_, SIGINT, SIGTERM);
+    asio::signal_set signals(*loops_.front(), SIGINT, SIGTERM);
     signals.async_wait([this](const boost::system::error_code& error, int) {
         if (error)
             return;
         listener_->stop();
-        io_.stop();
+        for (const auto& loop : loops_)
+            loop->stop();
     });
+    // A loop with no connection yet must wait for one, not return.
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> idle;
+    for (const auto& loop : loops_)
+        idle.push_back(asio::make_work_guard(*loop));
     listener_->start();
     std::vector<std::thread> workers;
-    workers.reserve(threads_ - 1);
-    for (unsigned i = 1; i < threads_; ++i)
-        workers.emplace_back([this] { io_.run(); });
-    io_.run();
+    workers.reserve(loops_.size() - 1);
+    for (std::size_t i = 1; i < loops_.size(); ++i)
+        workers.emplace_back([this, loop = loops_[i].get()] {
+            loop->run();
+            log_.flush();
+        });
+    loops_.front()->run();
+    log_.flush();
     for (auto& worker : workers)
         worker.join();
 }

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tovel::server {
 
@@ -36,7 +37,9 @@ private:
     MemberStore store_;
     FormEndpoints forms_{store_};
     RequestHandler handler_{root_, forms_, log_};
-    boost::asio::io_context io_;
+    // One event loop for each thread: a connection lives on one loop, and nothing but the
+    // store is shared between them.
+    std::vector<std::unique_ptr<boost::asio::io_context>> loops_;
     std::shared_ptr<Listener> listener_;
 };
 

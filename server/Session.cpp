@@ -40,20 +40,48 @@ bool isParseError(const error_code& error) {
 
 Session::Session(asio::ip::tcp::socket socket, const RequestHandler& handler, const AccessLog& log,
                  Listener::Slot slot, Clock::duration timeout)
-    : stream_(std::move(socket))
+    : socket_(std::move(socket))
     , handler_(handler)
     , log_(log)
     , slot_(std::move(slot))
     , timeout_(timeout)
-    , writeDeadline_(stream_.get_executor()) {}
+    , timer_(socket_.get_executor()) {}
 
 void Session::start() {
     error_code ignored;
     // Replies are written straight to the socket; a would-block answer is what tells the
     // session to wait.
-    stream_.socket().native_non_blocking(true, ignored);
-    stream_.socket().set_option(asio::ip::tcp::no_delay(true), ignored);
-    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->readRequest(); });
+    socket_.native_non_blocking(true, ignored);
+    socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+    asio::dispatch(socket_.get_executor(), [self = shared_from_this()] { self->readRequest(); });
+}
+
+void Session::setDeadline(Clock::duration from) {
+    deadline_ = Clock::now() + from;
+    if (!watching_)
+        watchDeadline();
+}
+
+void Session::watchDeadline() {
+    watching_ = true;
+    timer_.expires_at(deadline_);
+    timer_.async_wait([self = shared_from_this()](const error_code& error) {
+        self->watching_ = false;
+        if (error || self->finished_ || self->deadline_ == Clock::time_point::max())
+            return;
+        if (Clock::now() < self->deadline_)
+            return self->watchDeadline();
+        // Whatever waits on the socket now ends with an error, and the session with it.
+        error_code ignored;
+        self->socket_.close(ignored);
+    });
+}
+
+void Session::finish() {
+    finished_ = true;
+    error_code ignored;
+    socket_.close(ignored);
+    timer_.cancel();
 }
 
 void Session::readRequest() {
@@ -62,8 +90,8 @@ void Session::readRequest() {
     parser_->body_limit(bodyLimit);
     // One deadline for the wait and the whole head: a client that trickles bytes gains
     // nothing.
-    stream_.expires_after(timeout_);
-    http::async_read_header(stream_, buffer_, *parser_,
+    setDeadline(timeout_);
+    http::async_read_header(socket_, buffer_, *parser_,
                             [self = shared_from_this()](const error_code& error, std::size_t) {
                                 self->onHeader(error);
                             });
@@ -78,12 +106,12 @@ void Session::onHeader(const error_code& error) {
         // so these few bytes go at once or the client goes on after its own short wait.
         static constexpr std::string_view go = "HTTP/1.1 100 Continue\r\n\r\n";
         [[maybe_unused]] const auto ignored =
-            ::send(stream_.socket().native_handle(), go.data(), go.size(), MSG_NOSIGNAL);
+            ::send(socket_.native_handle(), go.data(), go.size(), MSG_NOSIGNAL);
     }
     if (parser_->is_done())
         return onRequest({});
-    stream_.expires_after(timeout_);
-    http::async_read(stream_, buffer_, *parser_,
+    setDeadline(timeout_);
+    http::async_read(socket_, buffer_, *parser_,
                      [self = shared_from_this()](const error_code& failure, std::size_t) {
                          self->onRequest(failure);
                      });
@@ -100,10 +128,9 @@ void Session::onRequest(const error_code& error) {
     if (error) {
         // The client left, went quiet past the timeout, or the socket failed: nothing to
         // answer.
-        stream_.socket().close();
-        return;
+        return finish();
     }
-    stream_.expires_never();
+    deadline_ = Clock::time_point::max();
     const auto arrived = std::chrono::system_clock::now();
     out_.started = Clock::now();
     auto request = parser_->release();
@@ -131,7 +158,7 @@ void Session::respond(RequestHandler::Result result, unsigned version, bool keep
     out_.bytes += reply.body();
     out_.sent = 0;
     out_.bodyInMemory = reply.body().size();
-    out_.file = std::move(reply.file());
+    out_.file = reply.file();
     out_.offset = 0;
     out_.end = out_.file ? static_cast<off_t>(reply.contentLength()) : 0;
     out_.close = !keepAlive || reply.closesConnection();
@@ -141,106 +168,92 @@ void Session::respond(RequestHandler::Result result, unsigned version, bool keep
 }
 
 void Session::send() {
-    const int socket = stream_.socket().native_handle();
+    const int socket = socket_.native_handle();
     while (out_.sent < out_.bytes.size()) {
         // With a file to follow, the head waits in the kernel to leave in one segment with
         // the file's first bytes.
         const int flags = MSG_NOSIGNAL | (out_.offset < out_.end ? MSG_MORE : 0);
-        const ssize_t n =
-            ::send(socket, out_.bytes.data() + out_.sent, out_.bytes.size() - out_.sent, flags);
+        const std::size_t offered = out_.bytes.size() - out_.sent;
+        const ssize_t n = ::send(socket, out_.bytes.data() + out_.sent, offered, flags);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK)
                 return waitUntilWritable();
-            return failed(errno);
+            return failed();
         }
         out_.sent += static_cast<std::size_t>(n);
     }
     const off_t turnStart = out_.offset;
     while (out_.offset < out_.end) {
         if (out_.offset - turnStart >= turnLimit) {
-            asio::post(stream_.get_executor(), [self = shared_from_this()] { self->send(); });
+            asio::post(socket_.get_executor(), [self = shared_from_this()] { self->send(); });
             return;
         }
-        const auto left = static_cast<std::size_t>(out_.end - out_.offset);
-        const ssize_t n = ::sendfile(socket, out_.file.get(), &out_.offset,
-                                     std::min<std::size_t>(left, turnLimit));
+        const auto offered = std::min<std::size_t>(out_.end - out_.offset, turnLimit);
+        const ssize_t n = ::sendfile(socket, out_.file->get(), &out_.offset, offered);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK)
                 return waitUntilWritable();
-            return failed(errno);
+            return failed();
         }
         // The file shrank under us: the length already promised cannot be kept.
         if (n == 0)
-            return failed(EIO);
+            return failed();
     }
     sent();
 }
 
 void Session::waitUntilWritable() {
-    const unsigned wait = ++writeWait_;
-    waitingToWrite_ = true;
     // A client that stops reading is dropped once the socket has taken nothing for a whole
     // timeout; a slow one that keeps reading may take as long as it needs.
-    writeDeadline_.expires_after(timeout_);
-    writeDeadline_.async_wait([self = shared_from_this(), wait](const error_code& error) {
-        if (!error && self->waitingToWrite_ && self->writeWait_ == wait) {
-            error_code ignored;
-            self->stream_.socket().cancel(ignored);
-        }
-    });
-    stream_.socket().async_wait(asio::socket_base::wait_write,
-                                [self = shared_from_this()](const error_code& error) {
-                                    self->waitingToWrite_ = false;
-                                    self->writeDeadline_.cancel();
-                                    if (error)
-                                        return self->failed(ETIMEDOUT);
-                                    self->send();
-                                });
+    setDeadline(timeout_);
+    socket_.async_wait(asio::socket_base::wait_write,
+                       [self = shared_from_this()](const error_code& error) {
+                           if (error)
+                               return self->failed();
+                           self->send();
+                       });
 }
 
-void Session::logReply() const {
+void Session::logReply() {
     const std::uint64_t body = out_.end > 0
                                    ? static_cast<std::uint64_t>(out_.offset)
                                    : (out_.sent == out_.bytes.size() ? out_.bodyInMemory : 0);
-    log_.request(out_.method, out_.path, out_.status, body, Clock::now() - out_.started);
+    if (log_.request(out_.method, out_.path, out_.status, body, Clock::now() - out_.started))
+        asio::post(socket_.get_executor(), [&log = log_] { log.flush(); });
 }
 
 void Session::sent() {
     logReply();
-    out_.file = {};
+    out_.file.reset();
     if (out_.close)
         return closeGently();
     readRequest();
 }
 
-void Session::failed(int) {
+void Session::failed() {
     // The client went away or stopped reading; the log line shows how far the body got.
     logReply();
-    out_.file = {};
-    error_code ignored;
-    stream_.socket().close(ignored);
+    out_.file.reset();
+    finish();
 }
 
 void Session::closeGently() {
     error_code ignored;
-    stream_.socket().shutdown(asio::socket_base::shutdown_send, ignored);
-    stream_.expires_after(std::min<Clock::duration>(timeout_, drainTime));
+    socket_.shutdown(asio::socket_base::shutdown_send, ignored);
+    setDeadline(std::min<Clock::duration>(timeout_, drainTime));
     drain();
 }
 
 void Session::drain() {
-    stream_.async_read_some(asio::buffer(drainBuffer_),
+    socket_.async_read_some(asio::buffer(drainBuffer_),
                             [self = shared_from_this()](const error_code& error, std::size_t size) {
                                 self->drained_ += size;
-                                if (error || self->drained_ > drainLimit) {
-                                    error_code ignored;
-                                    self->stream_.socket().close(ignored);
-                                    return;
-                                }
+                                if (error || self->drained_ > drainLimit)
+                                    return self->finish();
                                 self->drain();
                             });
 }

@@ -5,9 +5,9 @@
 #include "server/Listener.h"
 #include "server/RequestHandler.h"
 
+#include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/parser.hpp>
 
 #include <array>
@@ -19,9 +19,9 @@
 
 namespace tovel::server {
 
-// One client connection: reads a request (within the read timeout), has the handler answer it,
-// writes the reply, and goes on while the client keeps the connection. File bodies go from the
-// file to the socket inside the kernel (sendfile), after the head.
+// One client connection: reads a request, has the handler answer it, writes the reply, and
+// goes on while the client keeps the connection. File bodies go from the file to the socket
+// inside the kernel (sendfile), after the head.
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(boost::asio::ip::tcp::socket socket, const RequestHandler& handler,
@@ -41,13 +41,19 @@ private:
     void send();
     void waitUntilWritable();
     void sent();
-    void failed(int error);
-    void logReply() const;
+    void failed();
+    void logReply();
 
     void closeGently();
     void drain();
+    void finish();
 
-    boost::beast::tcp_stream stream_;
+    // The connection ends when the client lets the deadline pass: while a request is read,
+    // and while a reply waits for the client to take more of it.
+    void setDeadline(Clock::duration from);
+    void watchDeadline();
+
+    boost::asio::ip::tcp::socket socket_;
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
     const RequestHandler& handler_;
@@ -55,11 +61,18 @@ private:
     Listener::Slot slot_;
     Clock::duration timeout_;
 
+    // Moving the deadline only writes this; the timer is set again when it fires early, so a
+    // busy connection costs no timer call per request.
+    Clock::time_point deadline_ = Clock::time_point::max();
+    boost::asio::steady_timer timer_;
+    bool watching_ = false;
+    bool finished_ = false;
+
     // The reply being written.
     struct Outgoing {
         std::string bytes; // head, then a body held in memory
         std::size_t sent = 0;
-        FileDescriptor file;
+        std::shared_ptr<const FileDescriptor> file;
         off_t offset = 0;
         off_t end = 0;
         bool close = false;
@@ -69,12 +82,6 @@ private:
         std::uint64_t bodyInMemory = 0;
         Clock::time_point started;
     } out_;
-
-    boost::asio::steady_timer writeDeadline_;
-    // Which wait for the socket the deadline belongs to, so a late deadline cannot cancel
-    // the read that follows.
-    unsigned writeWait_ = 0;
-    bool waitingToWrite_ = false;
 
     std::array<char, 4096> drainBuffer_{};
     std::size_t drained_ = 0;

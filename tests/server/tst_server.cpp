@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cstdio>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -116,6 +117,7 @@ private slots:
     void servesFilesByTheirExactNames();
     void headGivesTheHeadersAlone();
     void streamsALargeFileWhole();
+    void changedFilesAreServedAtOnce();
     void answersBadRequests_data();
     void answersBadRequests();
     void neverReadsOutsideTheRoot_data();
@@ -253,6 +255,36 @@ void ServerTest::streamsALargeFileWhole() {
     const auto after = connection.exchange(HttpConnection::request("GET", "/files/notes.pdf"));
     QVERIFY(after);
     QCOMPARE(after->status, 200);
+}
+
+void ServerTest::changedFilesAreServedAtOnce() {
+    // One connection, so that every request meets the same thread and what it keeps open.
+    HttpConnection connection(server_->baseUrl());
+    const QString path = QDir(server_->root()).filePath(QStringLiteral("files/changing.txt"));
+    const auto body = [&] {
+        const auto reply =
+            connection.exchange(HttpConnection::request("GET", "/files/changing.txt"));
+        return reply ? QByteArray::number(reply->status) + ' ' + reply->body : QByteArray("none");
+    };
+    server_->writeFile(QStringLiteral("files/changing.txt"), "first");
+    QCOMPARE(body(), QByteArray("200 first"));
+    QCOMPARE(body(), QByteArray("200 first"));
+
+    server_->writeFile(QStringLiteral("files/changing.txt"), "rewritten in place");
+    QCOMPARE(body(), QByteArray("200 rewritten in place"));
+
+    // Replaced under its name with a file of the same size, as an editor or a copy does.
+    QFile replacement(path + QStringLiteral(".new"));
+    QVERIFY(replacement.open(QIODevice::WriteOnly));
+    replacement.write("replaced, same size");
+    replacement.close();
+    QCOMPARE(
+        ::rename(replacement.fileName().toLocal8Bit().constData(), path.toLocal8Bit().constData()),
+        0);
+    QCOMPARE(body(), QByteArray("200 replaced, same size"));
+
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(body().left(3), QByteArray("404"));
 }
 
 void ServerTest::answersBadRequests_data() {
