@@ -1,41 +1,10 @@
 #include "server/RequestTarget.h"
 
-#include <optional>
+#include "common/UrlVariables.h"
 
 namespace tovel::server {
 
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Percent escapes only: in a path "+" is a plus sign, not a space.
-std::optional<std::string> decodeSegment(std::string_view raw) {
-    std::string out;
-    out.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '%') {
-            out += raw[i];
-            continue;
-        }
-        if (i + 2 >= raw.size())
-            return std::nullopt;
-        const int hi = hexValue(raw[i + 1]);
-        const int lo = hexValue(raw[i + 2]);
-        if (hi < 0 || lo < 0)
-            return std::nullopt;
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-    }
-    return out;
-}
 
 // A segment that names nothing but itself: not a dot segment, not empty, and free of the
 // bytes that some layer below could read as a separator or an end.
@@ -66,7 +35,8 @@ RequestTarget RequestTarget::parse(std::string_view target) {
     std::string_view rest = rawPath.substr(1);
     while (true) {
         const std::size_t slash = rest.find('/');
-        const auto segment = decodeSegment(rest.substr(0, slash));
+        // Percent escapes only: in a path "+" is a plus sign, not a space.
+        const auto segment = percentDecode(rest.substr(0, slash), false);
         if (!segment)
             return result;
         path += '/';

@@ -21,7 +21,10 @@ namespace {
 unsigned threadCount(unsigned asked) {
     if (asked > 0)
         return asked;
-    return std::max(1u, std::thread::hardware_concurrency());
+    // Half the cores: the kernel's own network work for these sockets and the clients on the
+    // same machine need the rest. Measured on loopback, one thread per core answered fewer
+    // requests, with longer tails, than half as many.
+    return std::max(1u, std::thread::hardware_concurrency() / 2);
 }
 
 // The database must not be one of the files the server hands out.

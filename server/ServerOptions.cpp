@@ -1,5 +1,7 @@
 #include "server/ServerOptions.h"
 
+#include <boost/asio/ip/address.hpp>
+
 #include <charconv>
 #include <string_view>
 
@@ -31,6 +33,10 @@ bool readListen(std::string_view text, ServerOptions& options) {
     unsigned short port = 0;
     if (!readNumber<unsigned short>(text.substr(colon + 1), 0, 65535, port))
         return false;
+    boost::system::error_code error;
+    boost::asio::ip::make_address(std::string(host), error);
+    if (error)
+        return false;
     options.address = host;
     options.port = port;
     return true;
@@ -50,7 +56,7 @@ std::string ServerOptions::usage() {
            "  --db FILE              the members' database\n"
            "  --listen ADDR:PORT     where to listen (default 127.0.0.1:8080); port 0 picks a\n"
            "                         free port; the first line printed is the address\n"
-           "  --threads N            worker threads (default: one for each core)\n"
+           "  --threads N            worker threads (default: half the cores)\n"
            "  --read-timeout SECONDS how long a connection may take to send a request, or\n"
            "                         to take any of a reply (default 30)\n"
            "  --max-connections N    open connections at most; more wait (default 1024)\n"

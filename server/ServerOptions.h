@@ -12,7 +12,7 @@ struct ServerOptions {
     std::string database;
     std::string address = "127.0.0.1";
     unsigned short port = 8080;
-    unsigned threads = 0; // 0: one for each core
+    unsigned threads = 0; // 0: half the cores
     std::chrono::seconds readTimeout{30};
     int maxConnections = 1024;
     bool help = false;

@@ -5,7 +5,6 @@
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/http/error.hpp>
-#include <boost/beast/http/read.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +23,8 @@ namespace {
 constexpr std::uint32_t headerLimit = 8 * 1024;
 // Form posts are a few hundred bytes; nothing else takes a body.
 constexpr std::uint64_t bodyLimit = 16 * 1024;
+// Room offered to each read: a whole head and a whole form post fit.
+constexpr std::size_t readSize = 16 * 1024;
 // One turn of sending yields after this much, so that one large file cannot keep a thread
 // from the other connections it serves.
 constexpr off_t turnLimit = 8 * 1024 * 1024;
@@ -31,6 +32,14 @@ constexpr off_t turnLimit = 8 * 1024 * 1024;
 // not reset the connection under a client that is still sending.
 constexpr std::size_t drainLimit = 1024 * 1024;
 constexpr auto drainTime = std::chrono::seconds(2);
+
+// What a write that failed with this errno calls for.
+enum class Stall { Retry, Wait, Fail };
+Stall stallOf(int error) {
+    if (error == EINTR)
+        return Stall::Retry;
+    return error == EAGAIN || error == EWOULDBLOCK ? Stall::Wait : Stall::Fail;
+}
 
 bool isParseError(const error_code& error) {
     return error.category() == make_error_code(http::error::bad_target).category();
@@ -91,30 +100,48 @@ void Session::readRequest() {
     // One deadline for the wait and the whole head: a client that trickles bytes gains
     // nothing.
     setDeadline(timeout_);
-    http::async_read_header(socket_, buffer_, *parser_,
-                            [self = shared_from_this()](const error_code& error, std::size_t) {
-                                self->onHeader(error);
+    parse();
+}
+
+void Session::parse() {
+    // A request may already wait in the buffer behind the last one.
+    while (buffer_.size() > 0 && !parser_->is_done()) {
+        const bool hadHeader = parser_->is_header_done();
+        error_code error;
+        const std::size_t used = parser_->put(buffer_.data(), error);
+        buffer_.consume(used);
+        if (error == http::error::need_more)
+            break;
+        if (error)
+            return onRequest(error);
+        if (!hadHeader && parser_->is_header_done())
+            onHeader();
+        if (used == 0)
+            break;
+    }
+    if (parser_->is_done())
+        return onRequest({});
+    socket_.async_read_some(buffer_.prepare(readSize),
+                            [self = shared_from_this()](const error_code& error, std::size_t size) {
+                                if (error)
+                                    return self->onRequest(error);
+                                self->buffer_.commit(size);
+                                self->parse();
                             });
 }
 
-void Session::onHeader(const error_code& error) {
-    if (error)
-        return onRequest(error);
-    const auto& request = parser_->get();
-    if (!parser_->is_done() && beast::iequals(request[http::field::expect], "100-continue")) {
+void Session::onHeader() {
+    if (parser_->is_done())
+        return;
+    if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
         // The client holds its body back until told; the socket is empty between requests,
         // so these few bytes go at once or the client goes on after its own short wait.
         static constexpr std::string_view go = "HTTP/1.1 100 Continue\r\n\r\n";
         [[maybe_unused]] const auto ignored =
             ::send(socket_.native_handle(), go.data(), go.size(), MSG_NOSIGNAL);
     }
-    if (parser_->is_done())
-        return onRequest({});
+    // The body has a deadline of its own.
     setDeadline(timeout_);
-    http::async_read(socket_, buffer_, *parser_,
-                     [self = shared_from_this()](const error_code& failure, std::size_t) {
-                         self->onRequest(failure);
-                     });
 }
 
 void Session::onRequest(const error_code& error) {
@@ -176,11 +203,10 @@ void Session::send() {
         const std::size_t offered = out_.bytes.size() - out_.sent;
         const ssize_t n = ::send(socket, out_.bytes.data() + out_.sent, offered, flags);
         if (n < 0) {
-            if (errno == EINTR)
+            const Stall stall = stallOf(errno);
+            if (stall == Stall::Retry)
                 continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK)
-                return waitUntilWritable();
-            return failed();
+            return stall == Stall::Wait ? waitUntilWritable() : failed();
         }
         out_.sent += static_cast<std::size_t>(n);
     }
@@ -193,11 +219,10 @@ void Session::send() {
         const auto offered = std::min<std::size_t>(out_.end - out_.offset, turnLimit);
         const ssize_t n = ::sendfile(socket, out_.file->get(), &out_.offset, offered);
         if (n < 0) {
-            if (errno == EINTR)
+            const Stall stall = stallOf(errno);
+            if (stall == Stall::Retry)
                 continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK)
-                return waitUntilWritable();
-            return failed();
+            return stall == Stall::Wait ? waitUntilWritable() : failed();
         }
         // The file shrank under us: the length already promised cannot be kept.
         if (n == 0)

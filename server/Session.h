@@ -32,7 +32,10 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void readRequest();
-    void onHeader(const boost::system::error_code& error);
+    // Feeds what the buffer holds to the parser, and reads more while the request is not
+    // whole.
+    void parse();
+    void onHeader();
     void onRequest(const boost::system::error_code& error);
     // A request that could not be read whole: answer and end the connection.
     void reject(Reply::Status status, std::string_view reason);

@@ -2,9 +2,9 @@
 #include "server/ServerOptions.h"
 
 #include <csignal>
-#include <cstdio>
 #include <exception>
 #include <iostream>
+#include <sys/resource.h>
 
 int main(int argc, char** argv) {
     using tovel::server::ServerOptions;
@@ -20,6 +20,13 @@ int main(int argc, char** argv) {
     }
     // A client that goes away mid-file would otherwise end the process through sendfile.
     std::signal(SIGPIPE, SIG_IGN);
+    // Every connection and every briefly kept file takes a descriptor; the usual soft limit
+    // of 1024 would run out before the connection cap does.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
     try {
         tovel::server::Server server(*options);
         // Tests and scripts start the server on port 0 and read this line to find it.
