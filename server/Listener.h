@@ -27,11 +27,10 @@ public:
         std::chrono::steady_clock::duration readTimeout = std::chrono::seconds(30);
     };
 
-    // Binds and listens at once, so that the address is known before run() starts;
-    // throws boost::system::system_error when it cannot.
     using Executor = boost::asio::io_context::executor_type;
 
-    // Listens on the first worker's loop.
+    // Binds and listens at once, on the first worker's loop, so that the address is known
+    // before the loops run; throws boost::system::system_error when it cannot.
     Listener(std::vector<Executor> workers, const boost::asio::ip::tcp::endpoint& endpoint,
              const RequestHandler& handler, const AccessLog& log, Limits limits);
 
