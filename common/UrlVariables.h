@@ -59,7 +59,8 @@ private:
 };
 
 // Undoes percent escapes and "+" in one name or value; nothing when an escape is broken.
-std::optional<std::string> percentDecode(std::string_view text);
+// In a URL path "+" is a plus sign: pass plusIsSpace = false there.
+std::optional<std::string> percentDecode(std::string_view text, bool plusIsSpace = true);
 std::string percentEncode(std::string_view text);
 
 } // namespace tovel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "server/Statement.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace tovel::server {
+
+// One SQLite connection, owned; move-only, closed on every path, a failed open included.
+// A connection serves one thread at a time.
+class Database {
+public:
+    // Opens or creates the file, and waits up to busyTimeout for a lock that another
+    // connection holds instead of failing at once.
+    Database(const std::string& path, std::chrono::milliseconds busyTimeout);
+    ~Database();
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Runs SQL without parameters (pragmas, schema, transaction control); several statements
+    // may follow one another.
+    void execute(std::string_view sql);
+    Statement prepare(std::string_view sql);
+    // The text of the first column of the first row, for pragmas that answer with a value.
+    std::string queryText(std::string_view sql);
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace tovel::server

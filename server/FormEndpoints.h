@@ -1,0 +1,32 @@
+#pragma once
+
+#include "server/MemberStore.h"
+#include "server/Reply.h"
+
+#include <chrono>
+#include <string_view>
+
+namespace tovel::server {
+
+// The three form posts of the app: the sign-up check, the sign-up itself and the study-group
+// request. Each takes the raw body; a body that breaks a rule changes nothing and gets a 400
+// saying which rule.
+class FormEndpoints {
+public:
+    using Arrival = std::chrono::system_clock::time_point;
+
+    explicit FormEndpoints(MemberStore& store)
+        : store_(store) {}
+
+    // uid: found=true only for an ID stored by a sign-up.
+    Reply check(std::string_view body, Arrival arrived);
+    // fname, uid, mnum: status=registered, or status=exists for an ID stored before.
+    Reply signUp(std::string_view body, Arrival arrived);
+    // Name, phonenumber, Email, course, num, spec: status=received once stored.
+    Reply studyGroup(std::string_view body, Arrival arrived);
+
+private:
+    MemberStore& store_;
+};
+
+} // namespace tovel::server

@@ -1,0 +1,92 @@
+#include "server/Listener.h"
+
+#include "server/Session.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+
+namespace tovel::server {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+
+Listener::Listener(std::vector<Executor> workers, const tcp::endpoint& endpoint,
+                   const RequestHandler& handler, const AccessLog& log, Limits limits)
+    : workers_(std::move(workers))
+    , acceptor_(workers_.at(0))
+    , retry_(acceptor_.get_executor())
+    , handler_(handler)
+    , log_(log)
+    , limits_(limits) {
+    acceptor_.open(endpoint.protocol());
+    acceptor_.set_option(asio::socket_base::reuse_address(true));
+    acceptor_.bind(endpoint);
+    acceptor_.listen(asio::socket_base::max_listen_connections);
+}
+
+void Listener::start() {
+    asio::dispatch(acceptor_.get_executor(), [self = shared_from_this()] { self->accept(); });
+}
+
+void Listener::stop() {
+    stopped_ = true;
+    asio::dispatch(acceptor_.get_executor(), [self = shared_from_this()] {
+        boost::system::error_code ignored;
+        self->acceptor_.close(ignored);
+        self->retry_.cancel();
+    });
+}
+
+void Listener::accept() {
+    if (stopped_)
+        return;
+    if (open_ >= limits_.maxConnections) {
+        paused_ = true;
+        return;
+    }
+    const Executor worker = workers_[nextWorker_];
+    nextWorker_ = (nextWorker_ + 1) % workers_.size();
+    acceptor_.async_accept(worker, [self = shared_from_this()](
+                                       const boost::system::error_code& error, tcp::socket socket) {
+        self->onAccept(error, std::move(socket));
+    });
+}
+
+void Listener::onAccept(const boost::system::error_code& error, tcp::socket socket) {
+    if (error == asio::error::operation_aborted || stopped_)
+        return;
+    if (error) {
+        // Out of descriptors, most likely: wait for sessions to end rather than spin.
+        log_.problem("accept: " + error.message());
+        retry_.expires_after(std::chrono::milliseconds(100));
+        retry_.async_wait([self = shared_from_this()](const boost::system::error_code& waited) {
+            if (!waited)
+                self->accept();
+        });
+        return;
+    }
+    ++open_;
+    std::make_shared<Session>(std::move(socket), handler_, log_, Slot(weak_from_this()),
+                              limits_.readTimeout)
+        ->start();
+    accept();
+}
+
+void Listener::release() {
+    if (stopped_)
+        return;
+    asio::post(acceptor_.get_executor(), [self = shared_from_this()] {
+        --self->open_;
+        if (self->paused_) {
+            self->paused_ = false;
+            self->accept();
+        }
+    });
+}
+
+Listener::Slot::~Slot() {
+    if (const auto listener = listener_.lock())
+        listener->release();
+}
+
+} // namespace tovel::server

@@ -1,0 +1,286 @@
+#include "server/Session.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/core/error.hpp>
+#include <boost/beast/core/string.hpp>
+#include <boost/beast/http/error.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+
+namespace tovel::server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using boost::system::error_code;
+
+namespace {
+
+constexpr std::uint32_t headerLimit = 8 * 1024;
+// Form posts are a few hundred bytes; nothing else takes a body.
+constexpr std::uint64_t bodyLimit = 16 * 1024;
+// Room offered to each read: a whole head and a whole form post fit.
+constexpr std::size_t readSize = 16 * 1024;
+// One turn of sending yields after this much, so that one large file cannot keep a thread
+// from the other connections it serves.
+constexpr off_t turnLimit = 8 * 1024 * 1024;
+// What is read and thrown away after the last reply of a connection, so that the close does
+// not reset the connection under a client that is still sending.
+constexpr std::size_t drainLimit = 1024 * 1024;
+constexpr auto drainTime = std::chrono::seconds(2);
+
+// What a write that failed with this errno calls for.
+enum class Stall { Retry, Wait, Fail };
+Stall stallOf(int error) {
+    if (error == EINTR)
+        return Stall::Retry;
+    return error == EAGAIN || error == EWOULDBLOCK ? Stall::Wait : Stall::Fail;
+}
+
+bool isParseError(const error_code& error) {
+    return error.category() == make_error_code(http::error::bad_target).category();
+}
+
+} // namespace
+
+Session::Session(asio::ip::tcp::socket socket, const RequestHandler& handler, const AccessLog& log,
+                 Listener::Slot slot, Clock::duration timeout)
+    : socket_(std::move(socket))
+    , handler_(handler)
+    , log_(log)
+    , slot_(std::move(slot))
+    , timeout_(timeout)
+    , timer_(socket_.get_executor()) {}
+
+void Session::start() {
+    error_code ignored;
+    // Replies are written straight to the socket; a would-block answer is what tells the
+    // session to wait.
+    socket_.native_non_blocking(true, ignored);
+    socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+    asio::dispatch(socket_.get_executor(), [self = shared_from_this()] { self->readRequest(); });
+}
+
+void Session::setDeadline(Clock::duration from) {
+    deadline_ = Clock::now() + from;
+    if (!watching_)
+        watchDeadline();
+}
+
+void Session::watchDeadline() {
+    watching_ = true;
+    timer_.expires_at(deadline_);
+    timer_.async_wait([self = shared_from_this()](const error_code& error) {
+        self->watching_ = false;
+        if (error || self->finished_ || self->deadline_ == Clock::time_point::max())
+            return;
+        if (Clock::now() < self->deadline_)
+            return self->watchDeadline();
+        // Whatever waits on the socket now ends with an error, and the session with it.
+        error_code ignored;
+        self->socket_.close(ignored);
+    });
+}
+
+void Session::finish() {
+    finished_ = true;
+    error_code ignored;
+    socket_.close(ignored);
+    timer_.cancel();
+}
+
+void Session::readRequest() {
+    parser_.emplace();
+    parser_->header_limit(headerLimit);
+    parser_->body_limit(bodyLimit);
+    // One deadline for the wait and the whole head: a client that trickles bytes gains
+    // nothing.
+    setDeadline(timeout_);
+    parse();
+}
+
+void Session::parse() {
+    // A request may already wait in the buffer behind the last one.
+    while (buffer_.size() > 0 && !parser_->is_done()) {
+        const bool hadHeader = parser_->is_header_done();
+        error_code error;
+        const std::size_t used = parser_->put(buffer_.data(), error);
+        buffer_.consume(used);
+        if (error == http::error::need_more)
+            break;
+        if (error)
+            return onRequest(error);
+        if (!hadHeader && parser_->is_header_done())
+            onHeader();
+        if (used == 0)
+            break;
+    }
+    if (parser_->is_done())
+        return onRequest({});
+    socket_.async_read_some(buffer_.prepare(readSize),
+                            [self = shared_from_this()](const error_code& error, std::size_t size) {
+                                if (error)
+                                    return self->onRequest(error);
+                                self->buffer_.commit(size);
+                                self->parse();
+                            });
+}
+
+void Session::onHeader() {
+    if (parser_->is_done())
+        return;
+    if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
+        // The client holds its body back until told; the socket is empty between requests,
+        // so these few bytes go at once or the client goes on after its own short wait.
+        static constexpr std::string_view go = "HTTP/1.1 100 Continue\r\n\r\n";
+        [[maybe_unused]] const auto ignored =
+            ::send(socket_.native_handle(), go.data(), go.size(), MSG_NOSIGNAL);
+    }
+    // The body has a deadline of its own.
+    setDeadline(timeout_);
+}
+
+void Session::onRequest(const error_code& error) {
+    if (error == http::error::body_limit)
+        return reject(Reply::Status::payload_too_large, "body over 16 KiB");
+    if (error == http::error::header_limit)
+        return reject(Reply::Status::request_header_fields_too_large, "header too large");
+    if (error && isParseError(error) && error != http::error::end_of_stream &&
+        error != http::error::partial_message)
+        return reject(Reply::Status::bad_request, "malformed request");
+    if (error) {
+        // The client left, went quiet past the timeout, or the socket failed: nothing to
+        // answer.
+        return finish();
+    }
+    deadline_ = Clock::time_point::max();
+    const auto arrived = std::chrono::system_clock::now();
+    out_.started = Clock::now();
+    auto request = parser_->release();
+    out_.method = request.method_string();
+    auto result = handler_.handle(request, arrived);
+    respond(std::move(result), request.version(), request.keep_alive());
+}
+
+void Session::reject(Reply::Status status, std::string_view reason) {
+    out_.started = Clock::now();
+    // The request line is kept as far as it was read, even when a limit cut the rest off.
+    const auto& request = parser_->get();
+    const std::string_view method = request.method_string();
+    const std::string_view target = request.target();
+    out_.method = method.empty() ? "-" : method;
+    const std::string path(target.empty() ? "-" : target.substr(0, target.find('?')));
+    Reply reply = Reply::error(status, reason);
+    reply.closeConnection();
+    respond({std::move(reply), path}, 11, false);
+}
+
+void Session::respond(RequestHandler::Result result, unsigned version, bool keepAlive) {
+    Reply& reply = result.reply;
+    out_.bytes = reply.head(version, keepAlive);
+    out_.bytes += reply.body();
+    out_.sent = 0;
+    out_.bodyInMemory = reply.body().size();
+    out_.file = reply.file();
+    out_.offset = 0;
+    out_.end = out_.file ? static_cast<off_t>(reply.contentLength()) : 0;
+    out_.close = !keepAlive || reply.closesConnection();
+    out_.status = static_cast<unsigned>(reply.status());
+    out_.path = std::move(result.loggedPath);
+    send();
+}
+
+void Session::send() {
+    const int socket = socket_.native_handle();
+    while (out_.sent < out_.bytes.size()) {
+        // With a file to follow, the head waits in the kernel to leave in one segment with
+        // the file's first bytes.
+        const int flags = MSG_NOSIGNAL | (out_.offset < out_.end ? MSG_MORE : 0);
+        const std::size_t offered = out_.bytes.size() - out_.sent;
+        const ssize_t n = ::send(socket, out_.bytes.data() + out_.sent, offered, flags);
+        if (n < 0) {
+            const Stall stall = stallOf(errno);
+            if (stall == Stall::Retry)
+                continue;
+            return stall == Stall::Wait ? waitUntilWritable() : failed();
+        }
+        out_.sent += static_cast<std::size_t>(n);
+    }
+    const off_t turnStart = out_.offset;
+    while (out_.offset < out_.end) {
+        if (out_.offset - turnStart >= turnLimit) {
+            asio::post(socket_.get_executor(), [self = shared_from_this()] { self->send(); });
+            return;
+        }
+        const auto offered = std::min<std::size_t>(out_.end - out_.offset, turnLimit);
+        const ssize_t n = ::sendfile(socket, out_.file->get(), &out_.offset, offered);
+        if (n < 0) {
+            const Stall stall = stallOf(errno);
+            if (stall == Stall::Retry)
+                continue;
+            return stall == Stall::Wait ? waitUntilWritable() : failed();
+        }
+        // The file shrank under us: the length already promised cannot be kept.
+        if (n == 0)
+            return failed();
+    }
+    sent();
+}
+
+void Session::waitUntilWritable() {
+    // A client that stops reading is dropped once the socket has taken nothing for a whole
+    // timeout; a slow one that keeps reading may take as long as it needs.
+    setDeadline(timeout_);
+    socket_.async_wait(asio::socket_base::wait_write,
+                       [self = shared_from_this()](const error_code& error) {
+                           if (error)
+                               return self->failed();
+                           self->send();
+                       });
+}
+
+void Session::logReply() {
+    const std::uint64_t body = out_.end > 0
+                                   ? static_cast<std::uint64_t>(out_.offset)
+                                   : (out_.sent == out_.bytes.size() ? out_.bodyInMemory : 0);
+    if (log_.request(out_.method, out_.path, out_.status, body, Clock::now() - out_.started))
+        asio::post(socket_.get_executor(), [&log = log_] { log.flush(); });
+}
+
+void Session::sent() {
+    logReply();
+    out_.file.reset();
+    if (out_.close)
+        return closeGently();
+    readRequest();
+}
+
+void Session::failed() {
+    // The client went away or stopped reading; the log line shows how far the body got.
+    logReply();
+    out_.file.reset();
+    finish();
+}
+
+void Session::closeGently() {
+    error_code ignored;
+    socket_.shutdown(asio::socket_base::shutdown_send, ignored);
+    setDeadline(std::min<Clock::duration>(timeout_, drainTime));
+    drain();
+}
+
+void Session::drain() {
+    socket_.async_read_some(asio::buffer(drainBuffer_),
+                            [self = shared_from_this()](const error_code& error, std::size_t size) {
+                                self->drained_ += size;
+                                if (error || self->drained_ > drainLimit)
+                                    return self->finish();
+                                self->drain();
+                            });
+}
+
+} // namespace tovel::server

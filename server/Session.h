@@ -1,0 +1,93 @@
+#pragma once
+
+#include "server/AccessLog.h"
+#include "server/FileDescriptor.h"
+#include "server/Listener.h"
+#include "server/RequestHandler.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/parser.hpp>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace tovel::server {
+
+// One client connection: reads a request, has the handler answer it, writes the reply, and
+// goes on while the client keeps the connection. File bodies go from the file to the socket
+// inside the kernel (sendfile), after the head.
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(boost::asio::ip::tcp::socket socket, const RequestHandler& handler,
+            const AccessLog& log, Listener::Slot slot, std::chrono::steady_clock::duration timeout);
+    void start();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void readRequest();
+    // Feeds what the buffer holds to the parser, and reads more while the request is not
+    // whole.
+    void parse();
+    void onHeader();
+    void onRequest(const boost::system::error_code& error);
+    // A request that could not be read whole: answer and end the connection.
+    void reject(Reply::Status status, std::string_view reason);
+    void respond(RequestHandler::Result result, unsigned version, bool keepAlive);
+
+    void send();
+    void waitUntilWritable();
+    void sent();
+    void failed();
+    void logReply();
+
+    void closeGently();
+    void drain();
+    void finish();
+
+    // The connection ends when the client lets the deadline pass: while a request is read,
+    // and while a reply waits for the client to take more of it.
+    void setDeadline(Clock::duration from);
+    void watchDeadline();
+
+    boost::asio::ip::tcp::socket socket_;
+    boost::beast::flat_buffer buffer_;
+    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+    const RequestHandler& handler_;
+    const AccessLog& log_;
+    Listener::Slot slot_;
+    Clock::duration timeout_;
+
+    // Moving the deadline only writes this; the timer is set again when it fires early, so a
+    // busy connection costs no timer call per request.
+    Clock::time_point deadline_ = Clock::time_point::max();
+    boost::asio::steady_timer timer_;
+    bool watching_ = false;
+    bool finished_ = false;
+
+    // The reply being written.
+    struct Outgoing {
+        std::string bytes; // head, then a body held in memory
+        std::size_t sent = 0;
+        std::shared_ptr<const FileDescriptor> file;
+        off_t offset = 0;
+        off_t end = 0;
+        bool close = false;
+        std::string method;
+        std::string path;
+        unsigned status = 0;
+        std::uint64_t bodyInMemory = 0;
+        Clock::time_point started;
+    } out_;
+
+    std::array<char, 4096> drainBuffer_{};
+    std::size_t drained_ = 0;
+};
+
+} // namespace tovel::server

@@ -1,0 +1,791 @@
+#include "HttpConnection.h"
+#include "ServerProcess.h"
+
+#include "common/UrlVariables.h"
+#include "library/CourseListFile.h"
+#include "library/CourseTable.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cstdio>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <optional>
+
+using tovel::UrlVariables;
+using tovel::test::HttpConnection;
+using tovel::test::ServerProcess;
+
+namespace {
+
+const QByteArray secret = "the contents of a file outside the root";
+const QByteArray arabicList = "TBNumberOfLinks=0\n&SMNumberOfLinks=0\n";
+
+// The server's database as another program would read it, while the server runs.
+class StoredRows {
+public:
+    explicit StoredRows(const QString& path) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK)
+            qFatal("cannot open %s", qPrintable(path));
+    }
+    ~StoredRows() { sqlite3_close(db_); }
+    StoredRows(const StoredRows&) = delete;
+    StoredRows& operator=(const StoredRows&) = delete;
+
+    // Every row of a query, its columns as text.
+    QList<QStringList> query(const char* sql, const QByteArray& parameter = {}) const {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK)
+            qFatal("%s: %s", sql, sqlite3_errmsg(db_));
+        if (!parameter.isNull())
+            sqlite3_bind_text(statement, 1, parameter.constData(), int(parameter.size()),
+                              SQLITE_TRANSIENT);
+        QList<QStringList> rows;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i)
+                row << QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, i)),
+                    sqlite3_column_bytes(statement, i));
+            rows << row;
+        }
+        sqlite3_finalize(statement);
+        return rows;
+    }
+    int members() const { return query("SELECT count(*) FROM members").value(0).value(0).toInt(); }
+    int requests() const {
+        return query("SELECT count(*) FROM study_group_requests").value(0).value(0).toInt();
+    }
+    QStringList member(const QByteArray& uid) const {
+        return query("SELECT uid, fname, mnum FROM members WHERE uid = ?1", uid).value(0);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+QByteArray formValue(const HttpConnection::Reply& reply, const char* name) {
+    const auto variables = UrlVariables::decode(reply.body.toStdString());
+    return variables ? QByteArray::fromStdString(variables->value(name))
+                     : QByteArray("<not variables>");
+}
+
+QByteArray signUp(const QByteArray& uid, const QByteArray& fname = "Sara",
+                  const QByteArray& mnum = "0790000000") {
+    return HttpConnection::post("/TovelApp/Bin/Script.php",
+                                "fname=" + fname + "&uid=" + uid + "&mnum=" + mnum);
+}
+
+QByteArray check(const QByteArray& uid) {
+    return HttpConnection::post("/TovelApp/Bin/check.php", "uid=" + uid);
+}
+
+// A PDF whose cross-reference table points at each of its objects, as a viewer needs.
+bool pdfOffsetsHold(const QByteArray& pdf) {
+    if (!pdf.startsWith("%PDF-1.4\n") || !pdf.endsWith("%%EOF\n"))
+        return false;
+    const qsizetype start = pdf.lastIndexOf("startxref\n");
+    const qsizetype xref = pdf.mid(start + 10).split('\n').value(0).toLongLong();
+    if (start < 0 || !pdf.mid(xref).startsWith("xref\n0 "))
+        return false;
+    const QList<QByteArray> lines = pdf.mid(xref).split('\n');
+    const int count = lines.value(1).split(' ').value(1).toInt();
+    for (int object = 1; object < count; ++object) {
+        const qsizetype offset = lines.value(2 + object).left(10).toLongLong();
+        if (!pdf.mid(offset).startsWith(QByteArray::number(object) + " 0 obj\n"))
+            return false;
+    }
+    return count > 3;
+}
+
+} // namespace
+
+class ServerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void servesFilesByTheirExactNames_data();
+    void servesFilesByTheirExactNames();
+    void headGivesTheHeadersAlone();
+    void streamsALargeFileWhole();
+    void changedFilesAreServedAtOnce();
+    void answersBadRequests_data();
+    void answersBadRequests();
+    void neverReadsOutsideTheRoot_data();
+    void neverReadsOutsideTheRoot();
+
+    void checkFindsOnlyStoredIds_data();
+    void checkFindsOnlyStoredIds();
+    void signUpStoresTheMemberAsSent_data();
+    void signUpStoresTheMemberAsSent();
+    void signUpKeepsTheFirstRegistration();
+    void studyGroupRequests_data();
+    void studyGroupRequests();
+
+    void acknowledgedRowsSurviveRestartAndKill();
+    void concurrentRegistrationsAreAllStored();
+    void idleClientsCannotHoldTheServer();
+    void accessLogHasOneLinePerRequestAndNoPostedValue();
+    void sampleContentServesEveryCourse();
+
+private:
+    std::optional<HttpConnection::Reply> get(const QByteArray& target) {
+        return HttpConnection(server_->baseUrl()).exchange(HttpConnection::request("GET", target));
+    }
+    std::optional<HttpConnection::Reply> exchange(const QByteArray& bytes) {
+        return HttpConnection(server_->baseUrl()).exchange(bytes);
+    }
+
+    std::unique_ptr<ServerProcess> server_;
+    QString outside_;
+};
+
+void ServerTest::initTestCase() {
+    server_ = std::make_unique<ServerProcess>();
+    // A file beside the root, which every escape below tries to reach.
+    outside_ = QDir::cleanPath(server_->root() + QStringLiteral("/../secret.txt"));
+    QFile file(outside_);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(secret);
+    file.close();
+
+    server_->writeFile(QStringLiteral("TovelApp/Arabic 100.txt"), arabicList);
+    server_->writeFile(QStringLiteral("TovelApp/Heat Transfer I.txt"), "TBNumberOfLinks=1\n");
+    server_->writeFile(QStringLiteral("files/notes.pdf"), "%PDF-1.4\nsample\n%%EOF\n");
+    server_->writeFile(QStringLiteral("files/C++ notes.txt"), "plus signs stay plus signs");
+    server_->writeFile(QStringLiteral("index.html"), "<!DOCTYPE html><title>TovelApp</title>");
+    const QDir root(server_->root());
+    QVERIFY(QFile::link(QStringLiteral("TovelApp/Arabic 100.txt"),
+                        root.filePath(QStringLiteral("inside-link.txt"))));
+    QVERIFY(QFile::link(outside_, root.filePath(QStringLiteral("leak.txt"))));
+    QVERIFY(QFile::link(QStringLiteral("../secret.txt"),
+                        root.filePath(QStringLiteral("relative-leak.txt"))));
+    QVERIFY(QFile::link(QStringLiteral(".."), root.filePath(QStringLiteral("up"))));
+    QCOMPARE(::mkfifo(root.filePath(QStringLiteral("pipe")).toLocal8Bit().constData(), 0600), 0);
+    QVERIFY(server_->start());
+}
+
+void ServerTest::servesFilesByTheirExactNames_data() {
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("contentType");
+    const QByteArray list = "text/plain; charset=utf-8";
+    QTest::newRow("list file with a space")
+        << QByteArray("/TovelApp/Arabic%20100.txt") << "TovelApp/Arabic 100.txt" << list;
+    QTest::newRow("list file with spaces and capitals")
+        << QByteArray("/TovelApp/Heat%20Transfer%20I.txt") << "TovelApp/Heat Transfer I.txt"
+        << list;
+    QTest::newRow("query is dropped")
+        << QByteArray("/TovelApp/Arabic%20100.txt?v=2") << "TovelApp/Arabic 100.txt" << list;
+    QTest::newRow("plus is a plus in a path")
+        << QByteArray("/files/C++%20notes.txt") << "files/C++ notes.txt" << list;
+    QTest::newRow("pdf") << QByteArray("/files/notes.pdf") << "files/notes.pdf"
+                         << QByteArray("application/pdf");
+    QTest::newRow("root is the index page")
+        << QByteArray("/") << "index.html" << QByteArray("text/html; charset=utf-8");
+    QTest::newRow("link that stays inside the root")
+        << QByteArray("/inside-link.txt") << "TovelApp/Arabic 100.txt" << list;
+}
+
+void ServerTest::servesFilesByTheirExactNames() {
+    QFETCH(QByteArray, target);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, contentType);
+    QFile source(QDir(server_->root()).filePath(file));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray contents = source.readAll();
+
+    const auto reply = get(target);
+    QVERIFY(reply);
+    QCOMPARE(reply->status, 200);
+    QCOMPARE(reply->header("Content-Type"), contentType);
+    QCOMPARE(reply->header("Content-Length").toLongLong(), contents.size());
+    QCOMPARE(reply->body, contents);
+}
+
+void ServerTest::headGivesTheHeadersAlone() {
+    // On one kept-alive connection: a body after HEAD would be read as the next reply.
+    HttpConnection connection(server_->baseUrl());
+    const auto head =
+        connection.exchange(HttpConnection::request("HEAD", "/TovelApp/Arabic%20100.txt"), true);
+    QVERIFY(head);
+    QCOMPARE(head->status, 200);
+    QCOMPARE(head->header("Content-Length"), QByteArray::number(arabicList.size()));
+    QCOMPARE(head->header("Content-Type"), QByteArray("text/plain; charset=utf-8"));
+    const auto missing = connection.exchange(HttpConnection::request("HEAD", "/nothing.txt"), true);
+    QVERIFY(missing);
+    QCOMPARE(missing->status, 404);
+    const auto index = connection.exchange(HttpConnection::request("HEAD", "/"), true);
+    QVERIFY(index);
+    QCOMPARE(index->status, 200);
+    QCOMPARE(index->header("Content-Type"), QByteArray("text/html; charset=utf-8"));
+
+    const auto body =
+        connection.exchange(HttpConnection::request("GET", "/TovelApp/Arabic%20100.txt"));
+    QVERIFY(body);
+    QCOMPARE(body->status, 200);
+    QCOMPARE(body->body, arabicList);
+}
+
+void ServerTest::streamsALargeFileWhole() {
+    // Larger than any socket buffer, so that sending must wait for the client and go on.
+    QByteArray contents(24 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < contents.size(); ++i)
+        contents[i] = static_cast<char>((i * 7 + i / 4099) & 0xFF);
+    server_->writeFile(QStringLiteral("files/large.bin"), contents);
+
+    HttpConnection connection(server_->baseUrl());
+    const auto reply = connection.exchange(HttpConnection::request("GET", "/files/large.bin"));
+    QVERIFY(reply);
+    QCOMPARE(reply->status, 200);
+    QCOMPARE(reply->header("Content-Type"), QByteArray("application/octet-stream"));
+    QCOMPARE(reply->body.size(), contents.size());
+    QCOMPARE(QCryptographicHash::hash(reply->body, QCryptographicHash::Sha256),
+             QCryptographicHash::hash(contents, QCryptographicHash::Sha256));
+    // And the connection is still good for the next request.
+    const auto after = connection.exchange(HttpConnection::request("GET", "/files/notes.pdf"));
+    QVERIFY(after);
+    QCOMPARE(after->status, 200);
+}
+
+void ServerTest::changedFilesAreServedAtOnce() {
+    // One connection, so that every request meets the same thread and what it keeps open.
+    HttpConnection connection(server_->baseUrl());
+    const QString path = QDir(server_->root()).filePath(QStringLiteral("files/changing.txt"));
+    const auto body = [&] {
+        const auto reply =
+            connection.exchange(HttpConnection::request("GET", "/files/changing.txt"));
+        return reply ? QByteArray::number(reply->status) + ' ' + reply->body : QByteArray("none");
+    };
+    server_->writeFile(QStringLiteral("files/changing.txt"), "first");
+    QCOMPARE(body(), QByteArray("200 first"));
+    QCOMPARE(body(), QByteArray("200 first"));
+
+    server_->writeFile(QStringLiteral("files/changing.txt"), "rewritten in place");
+    QCOMPARE(body(), QByteArray("200 rewritten in place"));
+
+    // Replaced under its name with a file of the same size, as an editor or a copy does.
+    QFile replacement(path + QStringLiteral(".new"));
+    QVERIFY(replacement.open(QIODevice::WriteOnly));
+    replacement.write("replaced, same size");
+    replacement.close();
+    QCOMPARE(
+        ::rename(replacement.fileName().toLocal8Bit().constData(), path.toLocal8Bit().constData()),
+        0);
+    QCOMPARE(body(), QByteArray("200 replaced, same size"));
+
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(body().left(3), QByteArray("404"));
+}
+
+void ServerTest::answersBadRequests_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("error");
+    QTest::addColumn<QByteArray>("allow");
+    QTest::addColumn<bool>("closes");
+    const auto get = [](const QByteArray& target) {
+        return HttpConnection::request("GET", target);
+    };
+    const QByteArray notFound = "not found";
+    const QByteArray notAllowed = "method not allowed";
+
+    QTest::newRow("unknown path") << get("/nothing.txt") << 404 << notFound << QByteArray()
+                                  << false;
+    QTest::newRow("names keep their capitals")
+        << get("/tovelapp/arabic%20100.txt") << 404 << notFound << QByteArray() << false;
+    QTest::newRow("folder") << get("/TovelApp/") << 404 << notFound << QByteArray() << false;
+    QTest::newRow("folder without slash")
+        << get("/TovelApp") << 404 << notFound << QByteArray() << false;
+    QTest::newRow("named pipe") << get("/pipe") << 404 << notFound << QByteArray() << false;
+    QTest::newRow("unknown post path") << HttpConnection::post("/TovelApp/Bin/other.php", "uid=1")
+                                       << 404 << notFound << QByteArray() << false;
+    QTest::newRow("post to a file") << HttpConnection::post("/TovelApp/Arabic%20100.txt", "uid=1")
+                                    << 405 << notAllowed << QByteArray("GET, HEAD") << false;
+    QTest::newRow("delete the root") << HttpConnection::request("DELETE", "/") << 405 << notAllowed
+                                     << QByteArray("GET, HEAD") << false;
+    QTest::newRow("get the check")
+        << get("/TovelApp/Bin/check.php") << 405 << notAllowed << QByteArray("POST") << false;
+    QTest::newRow("put a study-group request")
+        << HttpConnection::request("PUT", "/post.php", "Name=a") << 405 << notAllowed
+        << QByteArray("POST") << false;
+    QTest::newRow("body over 16 KiB")
+        << HttpConnection::post("/post.php", "spec=" + QByteArray(16 * 1024, 'a')) << 413
+        << QByteArray("body over 16 KiB") << QByteArray() << true;
+    QTest::newRow("broken escape in the path")
+        << get("/files/notes%2.pdf") << 400 << QByteArray("bad request target") << QByteArray()
+        << false;
+    QTest::newRow("not HTTP") << QByteArray("HELLO THERE\r\n\r\n") << 400
+                              << QByteArray("malformed request") << QByteArray() << true;
+    QTest::newRow("header too large")
+        << HttpConnection::request("GET", "/", {}, "Cookie: " + QByteArray(9000, 'c') + "\r\n")
+        << 431 << QByteArray("header too large") << QByteArray() << true;
+}
+
+void ServerTest::answersBadRequests() {
+    QFETCH(QByteArray, request);
+    QFETCH(int, status);
+    QFETCH(QByteArray, error);
+    QFETCH(QByteArray, allow);
+    QFETCH(bool, closes);
+    HttpConnection connection(server_->baseUrl());
+    const auto reply = connection.exchange(request);
+    QVERIFY(reply);
+    QCOMPARE(reply->status, status);
+    QCOMPARE(formValue(*reply, "error"), error);
+    QCOMPARE(reply->header("Allow"), allow);
+    if (closes) {
+        QCOMPARE(reply->header("Connection"), QByteArray("close"));
+        QVERIFY(connection.waitForClose());
+    } else {
+        // The answer costs the client nothing: the same connection serves the next request.
+        const auto next = connection.exchange(HttpConnection::request("GET", "/files/notes.pdf"));
+        QVERIFY(next);
+        QCOMPARE(next->status, 200);
+    }
+}
+
+void ServerTest::neverReadsOutsideTheRoot_data() {
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<int>("status");
+    QTest::newRow("dot segments") << QByteArray("/../secret.txt") << 404;
+    QTest::newRow("dot segments after a folder") << QByteArray("/TovelApp/../../secret.txt") << 404;
+    QTest::newRow("encoded dots") << QByteArray("/%2e%2e/secret.txt") << 404;
+    QTest::newRow("encoded dots, capitals") << QByteArray("/%2E%2E/secret.txt") << 404;
+    QTest::newRow("half-encoded dots") << QByteArray("/.%2e/secret.txt") << 404;
+    QTest::newRow("encoded dots after a folder")
+        << QByteArray("/TovelApp/%2e%2e/%2e%2e/secret.txt") << 404;
+    QTest::newRow("single dot segment") << QByteArray("/./index.html") << 404;
+    QTest::newRow("encoded slash") << QByteArray("/..%2fsecret.txt") << 404;
+    QTest::newRow("encoded slashes, capitals")
+        << QByteArray("/TovelApp%2F..%2F..%2Fsecret.txt") << 404;
+    QTest::newRow("absolute path behind an encoded slash")
+        << QByteArray("/%2F" + QUrl::toPercentEncoding(outside_, "/").mid(1)) << 404;
+    QTest::newRow("empty segment") << QByteArray("//secret.txt") << 404;
+    QTest::newRow("back slash") << QByteArray("/..\\secret.txt") << 404;
+    QTest::newRow("encoded back slash") << QByteArray("/..%5csecret.txt") << 404;
+    QTest::newRow("encoded back slashes around dots") << QByteArray("/%5C..%5Csecret.txt") << 404;
+    QTest::newRow("encoded NUL") << QByteArray("/TovelApp/Arabic%20100.txt%00.pdf") << 404;
+    QTest::newRow("raw NUL") << QByteArray("/secret.txt\0", 12) << 400;
+    QTest::newRow("link to a file outside") << QByteArray("/leak.txt") << 404;
+    QTest::newRow("relative link out") << QByteArray("/relative-leak.txt") << 404;
+    QTest::newRow("link to the folder above") << QByteArray("/up/secret.txt") << 404;
+    QTest::newRow("absolute form") << QByteArray("http://127.0.0.1/../secret.txt") << 400;
+}
+
+void ServerTest::neverReadsOutsideTheRoot() {
+    QFETCH(QByteArray, target);
+    QFETCH(int, status);
+    HttpConnection connection(server_->baseUrl());
+    for (const QByteArray method : {"GET", "HEAD"}) {
+        const auto reply =
+            connection.exchange(HttpConnection::request(method, target), method == "HEAD");
+        if (!reply)
+            QVERIFY(connection.waitForClose());
+        QVERIFY(reply);
+        QCOMPARE(reply->status, status);
+        QVERIFY(!reply->body.contains(secret));
+        if (status == 400)
+            break;
+    }
+}
+
+void ServerTest::checkFindsOnlyStoredIds_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("found");
+    QTest::newRow("stored ID") << QByteArray("uid=20231234") << QByteArray("true");
+    QTest::newRow("stored ID among other fields")
+        << QByteArray("x=1&uid=20231234&y=2") << QByteArray("true");
+    QTest::newRow("no ID stored yet: na") << QByteArray("uid=na") << QByteArray("false");
+    QTest::newRow("empty ID") << QByteArray("uid=") << QByteArray("false");
+    QTest::newRow("no uid at all") << QByteArray("fname=Sara") << QByteArray("false");
+    QTest::newRow("empty body") << QByteArray() << QByteArray("false");
+    QTest::newRow("prefix of a stored ID") << QByteArray("uid=2023123") << QByteArray("false");
+    QTest::newRow("leading zero") << QByteArray("uid=020231234") << QByteArray("false");
+    QTest::newRow("trailing space") << QByteArray("uid=20231234+") << QByteArray("false");
+    QTest::newRow("a pattern, not an ID") << QByteArray("uid=%25") << QByteArray("false");
+}
+
+void ServerTest::checkFindsOnlyStoredIds() {
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, found);
+    const auto registered = exchange(signUp("20231234"));
+    QVERIFY(registered);
+    QCOMPARE(registered->status, 200);
+
+    const auto reply = exchange(HttpConnection::post("/TovelApp/Bin/check.php", body));
+    QVERIFY(reply);
+    QCOMPARE(reply->status, 200);
+    QCOMPARE(reply->header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+    QCOMPARE(formValue(*reply, "found"), found);
+}
+
+void ServerTest::signUpStoresTheMemberAsSent_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reply");   // status=..., or the error
+    QTest::addColumn<QStringList>("stored"); // uid, fname, mnum; empty when nothing is stored
+
+    QTest::newRow("every field") << QByteArray("fname=Ahmad&uid=2019001&mnum=0791234567") << 200
+                                 << QByteArray("registered")
+                                 << QStringList{"2019001", "Ahmad", "0791234567"};
+    QTest::newRow("no first name")
+        << QByteArray("fname=&uid=2019002&mnum=0791234567") << 200 << QByteArray("registered")
+        << QStringList{"2019002", "", "0791234567"};
+    QTest::newRow("no mobile number")
+        << QByteArray("fname=Lina&uid=2019003&mnum=") << 200 << QByteArray("registered")
+        << QStringList{"2019003", "Lina", ""};
+    QTest::newRow("text as sent: spaces, ampersand, accents")
+        << QByteArray("fname=Jos%C3%A9+%26+Ana%27s&uid=2019004&mnum=1") << 200
+        << QByteArray("registered")
+        << QStringList{"2019004", QString::fromUtf8("José & Ana's"), "1"};
+    QTest::newRow("100 characters of two bytes each")
+        << ("fname=" + QByteArray("%C3%A9").repeated(100) + "&uid=2019005&mnum=") << 200
+        << QByteArray("registered") << QStringList{"2019005", QString(100, QChar(0xE9)), ""};
+    QTest::newRow("32-digit ID and number")
+        << ("fname=A&uid=" + QByteArray(32, '7') + "&mnum=" + QByteArray(32, '8')) << 200
+        << QByteArray("registered") << QStringList{QString(32, u'7'), "A", QString(32, u'8')};
+
+    const QStringList nothing;
+    const QByteArray uidRule = "uid must be 1 to 32 digits";
+    QTest::newRow("no uid") << QByteArray("fname=A&mnum=1") << 400 << uidRule << nothing;
+    QTest::newRow("empty uid") << QByteArray("fname=A&uid=&mnum=1") << 400 << uidRule << nothing;
+    QTest::newRow("na is no ID") << QByteArray("fname=A&uid=na&mnum=1") << 400 << uidRule
+                                 << nothing;
+    QTest::newRow("letters in uid")
+        << QByteArray("fname=A&uid=12a4&mnum=1") << 400 << uidRule << nothing;
+    QTest::newRow("33-digit uid") << ("uid=" + QByteArray(33, '1')) << 400 << uidRule << nothing;
+    QTest::newRow("letters in mnum") << QByteArray("fname=A&uid=2019010&mnum=079x") << 400
+                                     << QByteArray("mnum must be up to 32 digits") << nothing;
+    QTest::newRow("33-digit mnum") << ("uid=2019011&mnum=" + QByteArray(33, '1')) << 400
+                                   << QByteArray("mnum must be up to 32 digits") << nothing;
+    QTest::newRow("101-character name")
+        << ("uid=2019012&fname=" + QByteArray(101, 'a')) << 400
+        << QByteArray("fname must be up to 100 characters") << nothing;
+    QTest::newRow("name that is not UTF-8") << QByteArray("uid=2019013&fname=%FF%FE") << 400
+                                            << QByteArray("fname must be UTF-8 text") << nothing;
+    QTest::newRow("name with a NUL") << QByteArray("uid=2019014&fname=a%00b") << 400
+                                     << QByteArray("fname must be UTF-8 text") << nothing;
+    QTest::newRow("not URL-encoded: piece without =")
+        << QByteArray("uid=2019015&fname") << 400 << QByteArray("body is not URL-encoded variables")
+        << nothing;
+    QTest::newRow("not URL-encoded: broken escape")
+        << QByteArray("uid=2019016&fname=%G1") << 400
+        << QByteArray("body is not URL-encoded variables") << nothing;
+}
+
+void ServerTest::signUpStoresTheMemberAsSent() {
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, stored);
+    StoredRows rows(server_->database());
+    const int before = rows.members();
+
+    const auto answer = exchange(HttpConnection::post("/TovelApp/Bin/Script.php", body));
+    QVERIFY(answer);
+    QCOMPARE(answer->status, status);
+    QCOMPARE(formValue(*answer, status == 200 ? "status" : "error"), reply);
+    if (stored.isEmpty()) {
+        QCOMPARE(rows.members(), before);
+        return;
+    }
+    QCOMPARE(rows.members(), before + 1);
+    QCOMPARE(rows.member(stored[0].toUtf8()), stored);
+}
+
+void ServerTest::signUpKeepsTheFirstRegistration() {
+    const auto first = exchange(signUp("2020555", "Omar", "0791111111"));
+    QVERIFY(first);
+    QCOMPARE(formValue(*first, "status"), QByteArray("registered"));
+    const auto again = exchange(signUp("2020555", "Someone+else", "0792222222"));
+    QVERIFY(again);
+    QCOMPARE(again->status, 200);
+    QCOMPARE(formValue(*again, "status"), QByteArray("exists"));
+
+    const StoredRows rows(server_->database());
+    QCOMPARE(rows.member("2020555"), (QStringList{"2020555", "Omar", "0791111111"}));
+    const auto found = exchange(check("2020555"));
+    QVERIFY(found);
+    QCOMPARE(formValue(*found, "found"), QByteArray("true"));
+}
+
+void ServerTest::studyGroupRequests_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("error");   // empty: received
+    QTest::addColumn<QStringList>("stored"); // name, phone, email, course, num, spec
+
+    const auto form = [](const QByteArray& name, const QByteArray& phone, const QByteArray& email,
+                         const QByteArray& course, const QByteArray& num, const QByteArray& spec) {
+        return "Name=" + name + "&phonenumber=" + phone + "&Email=" + email + "&course=" + course +
+               "&num=" + num + "&spec=" + spec;
+    };
+    QTest::newRow("every field")
+        << form("Rami+Haddad", "0795555555", "rami%40example.com", "Heat+Transfer+I", "2018123",
+                "Evenings%2C+chapters+1%E2%80%934")
+        << QByteArray()
+        << QStringList{"Rami Haddad",      "0795555555",
+                       "rami@example.com", "Heat Transfer I",
+                       "2018123",          QString::fromUtf8("Evenings, chapters 1–4")};
+    QTest::newRow("no e-mail") << form("Dana", "0796", "", "Statics", "2017", "Any+time")
+                               << QByteArray()
+                               << QStringList{"Dana", "0796", "", "Statics", "2017", "Any time"};
+    QTest::newRow("name of spaces passes, as in the form")
+        << form("+++", "1", "", "Statics", "2", "x") << QByteArray()
+        << QStringList{"   ", "1", "", "Statics", "2", "x"};
+    QTest::newRow("longest of every field")
+        << form(QByteArray(100, 'n'), QByteArray(32, '1'), QByteArray(254, 'e'),
+                QByteArray(100, 'c'), QByteArray(32, '2'), QByteArray(2000, 's'))
+        << QByteArray() << QStringList{QString(100, u'n'), QString(32, u'1'), QString(254, u'e'),
+                                       QString(100, u'c'), QString(32, u'2'), QString(2000, u's')};
+
+    const QStringList nothing;
+    QTest::newRow("no name") << form("", "1", "", "Statics", "2", "x")
+                             << QByteArray("Name must be 1 to 100 characters") << nothing;
+    QTest::newRow("no phone") << form("Dana", "", "", "Statics", "2", "x")
+                              << QByteArray("phonenumber must be 1 to 32 digits") << nothing;
+    QTest::newRow("letters in phone")
+        << form("Dana", "07a", "", "Statics", "2", "x")
+        << QByteArray("phonenumber must be 1 to 32 digits") << nothing;
+    QTest::newRow("no course chosen") << form("Dana", "1", "", "Choose+Course", "2", "x")
+                                      << QByteArray("course must be chosen") << nothing;
+    QTest::newRow("empty course") << form("Dana", "1", "", "", "2", "x")
+                                  << QByteArray("course must be 1 to 100 characters") << nothing;
+    QTest::newRow("no university ID") << form("Dana", "1", "", "Statics", "", "x")
+                                      << QByteArray("num must be 1 to 32 digits") << nothing;
+    QTest::newRow("no specification") << form("Dana", "1", "", "Statics", "2", "")
+                                      << QByteArray("spec must be 1 to 2000 characters") << nothing;
+    QTest::newRow("missing fields")
+        << QByteArray("Name=Dana") << QByteArray("phonenumber must be 1 to 32 digits") << nothing;
+    QTest::newRow("e-mail too long") << form("Dana", "1", QByteArray(255, 'e'), "Statics", "2", "x")
+                                     << QByteArray("Email must be up to 254 characters") << nothing;
+    QTest::newRow("specification too long")
+        << form("Dana", "1", "", "Statics", "2", QByteArray(2001, 's'))
+        << QByteArray("spec must be 1 to 2000 characters") << nothing;
+    QTest::newRow("not URL-encoded")
+        << QByteArray("Name") << QByteArray("body is not URL-encoded variables") << nothing;
+}
+
+void ServerTest::studyGroupRequests() {
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, error);
+    QFETCH(QStringList, stored);
+    const StoredRows rows(server_->database());
+    const int before = rows.requests();
+
+    const auto reply = exchange(HttpConnection::post("/post.php", body));
+    QVERIFY(reply);
+    if (!error.isEmpty()) {
+        QCOMPARE(reply->status, 400);
+        QCOMPARE(formValue(*reply, "error"), error);
+        QCOMPARE(rows.requests(), before);
+        return;
+    }
+    QCOMPARE(reply->status, 200);
+    QCOMPARE(formValue(*reply, "status"), QByteArray("received"));
+    QCOMPARE(rows.requests(), before + 1);
+    const QStringList last = rows.query("SELECT name, phone, email, course, num, spec, received_at "
+                                        "FROM study_group_requests ORDER BY id DESC LIMIT 1")
+                                 .value(0);
+    QCOMPARE(last.mid(0, 6), stored);
+    const QDateTime received = QDateTime::fromString(last.value(6), Qt::ISODateWithMs);
+    QVERIFY2(received.isValid(), qPrintable(last.value(6)));
+    QVERIFY(qAbs(received.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+}
+
+void ServerTest::acknowledgedRowsSurviveRestartAndKill() {
+    ServerProcess server;
+    QVERIFY(server.start());
+    auto registered = HttpConnection(server.baseUrl()).exchange(signUp("1001"));
+    QVERIFY(registered);
+    QCOMPARE(formValue(*registered, "status"), QByteArray("registered"));
+    server.stop();
+    QVERIFY(!server.isRunning());
+
+    QVERIFY(server.start());
+    const auto found = HttpConnection(server.baseUrl()).exchange(check("1001"));
+    QVERIFY(found);
+    QCOMPARE(formValue(*found, "found"), QByteArray("true"));
+
+    // Acknowledged, then killed before anything else can happen: the rows are on disk.
+    HttpConnection connection(server.baseUrl());
+    for (const QByteArray uid : {"1002", "1003"}) {
+        const auto reply = connection.exchange(signUp(uid));
+        QVERIFY(reply);
+        QCOMPARE(formValue(*reply, "status"), QByteArray("registered"));
+    }
+    const auto request = connection.exchange(HttpConnection::post(
+        "/post.php", "Name=A&phonenumber=1&Email=&course=Statics&num=2&spec=x"));
+    QVERIFY(request);
+    QCOMPARE(formValue(*request, "status"), QByteArray("received"));
+    server.stop(true);
+
+    QVERIFY(server.start());
+    HttpConnection after(server.baseUrl());
+    for (const QByteArray uid : {"1001", "1002", "1003"}) {
+        const auto reply = after.exchange(check(uid));
+        QVERIFY(reply);
+        QCOMPARE(formValue(*reply, "found"), QByteArray("true"));
+    }
+    const StoredRows rows(server.database());
+    QCOMPARE(rows.members(), 3);
+    QCOMPARE(rows.requests(), 1);
+}
+
+void ServerTest::concurrentRegistrationsAreAllStored() {
+    ServerProcess server;
+    QVERIFY(server.start());
+    constexpr int registrations = 300;
+    constexpr int connections = 32;
+    std::vector<std::unique_ptr<HttpConnection>> pool;
+    for (int c = 0; c < connections; ++c)
+        pool.push_back(std::make_unique<HttpConnection>(server.baseUrl()));
+    const auto uid = [](int i) { return QByteArray::number(500000 + i); };
+
+    // Every connection gets its share at once, so that the writes meet in the store.
+    for (int i = 0; i < registrations; ++i)
+        pool[i % connections]->send(signUp(uid(i), "Student+" + QByteArray::number(i)));
+    for (int i = 0; i < registrations; ++i) {
+        const auto reply = pool[i % connections]->next();
+        QVERIFY2(reply, qPrintable(QString::number(i)));
+        QCOMPARE(reply->status, 200);
+        QCOMPARE(formValue(*reply, "status"), QByteArray("registered"));
+    }
+    QCOMPARE(StoredRows(server.database()).members(), registrations);
+
+    for (int i = 0; i < registrations; ++i)
+        pool[i % connections]->send(check(uid(i)));
+    for (int i = 0; i < registrations; ++i) {
+        const auto reply = pool[i % connections]->next();
+        QVERIFY(reply);
+        QCOMPARE(formValue(*reply, "found"), QByteArray("true"));
+    }
+}
+
+void ServerTest::idleClientsCannotHoldTheServer() {
+    ServerProcess server;
+    QVERIFY(server.start({"--max-connections", "2", "--read-timeout", "1"}));
+    server.writeFile(QStringLiteral("index.html"), "<p>up</p>");
+    // Two clients take both places: one says nothing, one trickles half a request.
+    HttpConnection silent(server.baseUrl());
+    HttpConnection trickling(server.baseUrl());
+    trickling.send("GET / HTTP/1.1\r\nHost: 127.");
+    QVERIFY(silent.isConnected() && trickling.isConnected());
+
+    QElapsedTimer waited;
+    waited.start();
+    HttpConnection third(server.baseUrl());
+    const auto reply = third.exchange(HttpConnection::request("GET", "/"));
+    QVERIFY(reply);
+    QCOMPARE(reply->status, 200);
+    // The third was let in only when a timeout freed a place.
+    QVERIFY2(waited.elapsed() >= 900, qPrintable(QString::number(waited.elapsed())));
+    QVERIFY(silent.waitForClose());
+    QVERIFY(trickling.waitForClose());
+}
+
+void ServerTest::accessLogHasOneLinePerRequestAndNoPostedValue() {
+    ServerProcess server;
+    server.writeFile(QStringLiteral("TovelApp/Arabic 100.txt"), "TBNumberOfLinks=0\n");
+    QVERIFY(server.start());
+    {
+        HttpConnection connection(server.baseUrl());
+        QVERIFY(connection.exchange(
+            HttpConnection::request("GET", "/TovelApp/Arabic%20100.txt?t=querytext")));
+        QVERIFY(connection.exchange(signUp("98765432123", "Zebulon", "0799999999")));
+        QVERIFY(connection.exchange(HttpConnection::request("GET", "/line%0Abreak%22quote")));
+    }
+    server.stop();
+    const QList<QByteArray> lines = server.standardError().split('\n');
+    const QByteArray all = server.standardError();
+    for (const char* posted : {"98765432123", "Zebulon", "0799999999", "querytext"})
+        QVERIFY2(!all.contains(posted), posted);
+
+    const QRegularExpression line(
+        QStringLiteral(R"re(^(\S+) "(.*)" (\d{3}) (\d+) \d+\.\d{3}ms$)re"));
+    QList<QStringList> logged;
+    for (const QByteArray& text : lines) {
+        const auto match = line.match(QString::fromUtf8(text));
+        if (match.hasMatch())
+            logged << match.capturedTexts().mid(1);
+    }
+    QCOMPARE(logged.size(), 3);
+    QCOMPARE(logged[0], (QStringList{"GET", "/TovelApp/Arabic 100.txt", "200", "18"}));
+    QCOMPARE(logged[1], (QStringList{"POST", "/TovelApp/Bin/Script.php", "200", "17"}));
+    // A decoded line break or quote cannot forge a second line or end the path early.
+    QCOMPARE(logged[2].mid(0, 3), (QStringList{"GET", R"(/line\x0abreak\x22quote)", "404"}));
+}
+
+void ServerTest::sampleContentServesEveryCourse() {
+    ServerProcess server;
+    QVERIFY(server.start());
+    QVERIFY(server.writeSampleContent());
+    const QByteArray base = server.baseUrl().toEncoded();
+    HttpConnection connection(server.baseUrl());
+
+    QList<qint64> totals;
+    bool someSectionEmpty = false;
+    for (const tovel::CourseRecord& course : tovel::courses()) {
+        const QByteArray name =
+            QByteArray(course.listFile.data(), qsizetype(course.listFile.size()));
+        const auto reply = connection.exchange(
+            HttpConnection::request("GET", "/TovelApp/" + QUrl::toPercentEncoding(name)));
+        QVERIFY2(reply && reply->status == 200, name.constData());
+        QCOMPARE(reply->header("Content-Type"), QByteArray("text/plain; charset=utf-8"));
+        QVERIFY(!reply->body.contains('\r'));
+        const QList<QByteArray> lines = reply->body.trimmed().split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            QVERIFY2(lines[i].startsWith('&'), lines[i].constData());
+
+        const auto list = UrlVariables::decode(reply->body.toStdString());
+        QVERIFY(list);
+        const auto entries = tovel::CourseListFile::entries(*list);
+        QCOMPARE(qint64(entries.size()), tovel::CourseListFile::total(*list));
+        totals << tovel::CourseListFile::total(*list);
+        for (const auto section : tovel::CourseListFile::sections)
+            someSectionEmpty =
+                someSectionEmpty || tovel::CourseListFile::count(*list, section) == 0;
+        for (const auto& entry : entries) {
+            QVERIFY(!entry.name.empty());
+            // The address, read once as the app reads it, is a complete address on this server.
+            const QByteArray address = QByteArray::fromStdString(entry.url);
+            QVERIFY2(address.startsWith(base), address.constData());
+            const QUrl url(QString::fromUtf8(address), QUrl::StrictMode);
+            QVERIFY2(url.isValid(), address.constData());
+            const auto file = connection.exchange(
+                HttpConnection::request("GET", url.path(QUrl::FullyEncoded).toUtf8()));
+            QVERIFY2(file && file->status == 200, address.constData());
+            QCOMPARE(file->header("Content-Type"), QByteArray("application/pdf"));
+            QVERIFY2(pdfOffsetsHold(file->body), address.constData());
+        }
+    }
+    QCOMPARE(totals.size(), 54);
+    QVERIFY(someSectionEmpty);
+    QVERIFY(*std::min_element(totals.begin(), totals.end()) >= 1);
+    QVERIFY(*std::max_element(totals.begin(), totals.end()) <= 20);
+    QVERIFY(totals.contains(6));
+    QVERIFY(totals.contains(7));
+    QVERIFY(std::count_if(totals.begin(), totals.end(), [](qint64 t) { return t > 12; }) >= 3);
+
+    const auto sample = connection.exchange(HttpConnection::request("GET", "/files/sample.pdf"));
+    QVERIFY(sample);
+    QCOMPARE(sample->status, 200);
+    QVERIFY(sample->body.size() > 1024 * 1024);
+    QVERIFY(pdfOffsetsHold(sample->body));
+    const auto index = connection.exchange(HttpConnection::request("GET", "/"));
+    QVERIFY(index);
+    QCOMPARE(index->header("Content-Type"), QByteArray("text/html; charset=utf-8"));
+    QVERIFY(index->body.contains("TovelApp"));
+}
+
+QTEST_GUILESS_MAIN(ServerTest)
+#include "tst_server.moc"
