@@ -765,9 +765,6 @@ void CatalogueTest::subjectButtonOverAnotherSubjectsPage() {
 }
 
 void CatalogueTest::againstTheBundledServer() {
-    if (!QFile::exists(ServerProcess::serverProgram()) ||
-        !QFile::exists(ServerProcess::sampleContentProgram()))
-        QSKIP("tovelapp-server and its sample content are not built");
     ServerProcess server;
     QVERIFY(server.start());
     QVERIFY(server.writeSampleContent());

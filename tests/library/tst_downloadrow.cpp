@@ -204,8 +204,6 @@ void DownloadRowTest::savesTheWholeFile() {
 }
 
 void DownloadRowTest::savesFromTheRealServer() {
-    if (!QFileInfo::exists(ServerProcess::serverProgram()))
-        QSKIP("tovelapp-server is not built yet");
     ServerProcess server;
     const QByteArray body = randomBytes(4 * 1024 * 1024 + 17);
     server.writeFile(QStringLiteral("files/Lecture notes 1.pdf"), body);

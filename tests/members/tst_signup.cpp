@@ -98,10 +98,6 @@ QString askServerFound(const QUrl& base, const QString& uid) {
     return found;
 }
 
-bool serverBuilt() {
-    return QFileInfo::exists(ServerProcess::serverProgram());
-}
-
 } // namespace
 
 class tst_SignUp : public QObject {
@@ -456,8 +452,6 @@ void tst_SignUp::thanksClipHidesSignUpAt106() {
 }
 
 void tst_SignUp::firstStartAgainstServer() {
-    if (!serverBuilt())
-        QSKIP("tovelapp-server is not built yet");
     ServerProcess server;
     QVERIFY(server.start());
     TestPlatform platform(server.baseUrl());
@@ -470,8 +464,6 @@ void tst_SignUp::firstStartAgainstServer() {
 }
 
 void tst_SignUp::signUpReachesServer() {
-    if (!serverBuilt())
-        QSKIP("tovelapp-server is not built yet");
     ServerProcess server;
     QVERIFY(server.start());
     const Student student{QStringLiteral("20195501"), QStringLiteral("Sara"),

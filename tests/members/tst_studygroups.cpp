@@ -337,8 +337,6 @@ void tst_StudyGroups::failedRequestKeepsTheFields() {
 }
 
 void tst_StudyGroups::requestReachesServerStore() {
-    if (!QFileInfo::exists(ServerProcess::serverProgram()))
-        QSKIP("tovelapp-server is not built yet");
     ServerProcess server;
     QVERIFY(server.start());
     TestPlatform platform(server.baseUrl());

@@ -41,10 +41,19 @@ bool ServerProcess::writeSampleContent() const {
            make.exitCode() == 0;
 }
 
+bool ServerProcess::restart() {
+    stop();
+    return start({}, QStringLiteral("127.0.0.1:%1").arg(base_.port()));
+}
+
 bool ServerProcess::start(const QStringList& extraArguments) {
+    return start(extraArguments, QStringLiteral("127.0.0.1:0"));
+}
+
+bool ServerProcess::start(const QStringList& extraArguments, const QString& listen) {
     QStringList arguments{QStringLiteral("--root"),   root(),
                           QStringLiteral("--db"),     database(),
-                          QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")};
+                          QStringLiteral("--listen"), listen};
     arguments << extraArguments;
     process_.start(serverProgram(), arguments);
     if (!process_.waitForStarted(10'000))

@@ -25,6 +25,8 @@ public:
     bool start(const QStringList& extraArguments = {});
     // SIGTERM and wait, or SIGKILL when hard.
     void stop(bool hard = false);
+    // Starts the server again after a stop, on the same address and database.
+    bool restart();
     bool isRunning() const { return process_.state() == QProcess::Running; }
 
     // "http://127.0.0.1:PORT/"
@@ -37,6 +39,8 @@ public:
     static QString sampleContentProgram();
 
 private:
+    bool start(const QStringList& extraArguments, const QString& listen);
+
     QTemporaryDir dir_;
     QProcess process_;
     QUrl base_;
