@@ -12,7 +12,6 @@ DropDown::DropDown(const QString& name, QGraphicsItem* parent)
     , combo_(new QComboBox) {
     setObjectName(name);
     combo_->setObjectName(name);
-    combo_->setStyleSheet(theme::widgetStyleSheet());
     setWidget(combo_); // the proxy owns the box from here on
     setSize(200, theme::touchSize);
 }

@@ -1,6 +1,8 @@
 #include "platform/Platform.h"
 
-#include <QCoreApplication>
+#include "platform/Theme.h"
+
+#include <QApplication>
 #include <QStandardPaths>
 
 namespace tovel {
@@ -19,6 +21,10 @@ Platform::Platform(AppSettings settings, Edges edges)
     , clock_(edges_.clockMode)
     , downloads_(std::make_unique<Downloads>(network_, *edges_.saveChooser))
     , keys_(std::make_unique<Keys>(QCoreApplication::instance())) {
+    // One style sheet for every system widget in the scene, parsed once rather than for each
+    // text field and drop-down.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        app->setStyleSheet(theme::widgetStyleSheet());
     // Qt waits for ever on a server that accepts and never answers; every request the screens
     // make gives up after this long without a byte.
     network_.setTransferTimeout(VariablesLoader::idleTimeoutMs);

@@ -22,7 +22,6 @@ TextField::TextField(const QString& name, Lines lines, QGraphicsItem* parent)
         widget = plain_;
     }
     widget->setObjectName(name);
-    widget->setStyleSheet(theme::widgetStyleSheet());
     // A line edit paints its own rounded box; on a plain text edit the same attribute would
     // take the style sheet's box and border away.
     if (line_)

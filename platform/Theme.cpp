@@ -1,5 +1,7 @@
 #include "platform/Theme.h"
 
+#include <array>
+
 namespace tovel::theme {
 
 QColor primary() { return QColor(0x1f, 0x4e, 0x8c); }
@@ -25,42 +27,54 @@ QColor category(int index) {
     }
 }
 
-QFont font(Type type) {
+namespace {
+
+QFont makeFont(Type type) {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setStyleHint(QFont::SansSerif);
+    const auto set = [&f](int pixels, bool bold) {
+        f.setPixelSize(pixels);
+        f.setBold(bold);
+    };
     switch (type) {
     case Type::Caption:
-        f.setPixelSize(13);
+        set(13, false);
         break;
     case Type::Body:
-        f.setPixelSize(16);
+        set(16, false);
         break;
     case Type::BodyStrong:
-        f.setPixelSize(16);
-        f.setBold(true);
-        break;
     case Type::Button:
-        f.setPixelSize(16);
-        f.setBold(true);
-        break;
-    case Type::Title:
-        f.setPixelSize(20);
-        f.setBold(true);
-        break;
-    case Type::Headline:
-        f.setPixelSize(26);
-        f.setBold(true);
-        break;
-    case Type::Display:
-        f.setPixelSize(34);
-        f.setBold(true);
+        set(16, true);
         break;
     case Type::ButtonSmall:
-        f.setPixelSize(14);
-        f.setBold(true);
+        set(14, true);
+        break;
+    case Type::Title:
+        set(20, true);
+        break;
+    case Type::Headline:
+        set(26, true);
+        break;
+    case Type::Display:
+        set(34, true);
         break;
     }
     return f;
+}
+
+} // namespace
+
+QFont font(Type type) {
+    // Thousands of labels ask for a font at start-up; each kind is made once and then shared
+    // (QFont is implicitly shared, so the copies cost nothing).
+    static const auto fonts = [] {
+        std::array<QFont, static_cast<std::size_t>(Type::ButtonSmall) + 1> all;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = makeFont(static_cast<Type>(i));
+        return all;
+    }();
+    return fonts[static_cast<std::size_t>(type)];
 }
 
 QString widgetStyleSheet() {

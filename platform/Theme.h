@@ -37,6 +37,7 @@ QColor danger();       // error boxes
 QColor category(int index);
 
 // ButtonSmall is for buttons that stand three to a row and must still fit a long word.
+// ButtonSmall stays last: font() keeps one font of each kind, up to it.
 enum class Type { Caption, Body, BodyStrong, Button, Title, Headline, Display, ButtonSmall };
 QFont font(Type type);
 
