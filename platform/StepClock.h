@@ -22,6 +22,8 @@ public:
     // Moves every playing clip on by the given number of steps, one step at a time.
     void advance(int steps = 1);
     int elapsedSteps() const { return elapsed_; }
+    // Whether the timed clock is running: only while some clip plays.
+    bool isTicking() const { return timer_.isActive(); }
 
 private:
     friend class Clip;

@@ -273,14 +273,20 @@ void PlatformTest::clipLoopsAndJumps() {
 
 void PlatformTest::timedClockTicksOnlyWhileAClipPlays() {
     StepClock clock(StepClock::Mode::Timed);
+    QVERIFY(!clock.isTicking());
     auto clip = std::make_unique<Clip>(QStringLiteral("clip"), clock, 3);
+    QVERIFY(clock.isTicking());
     QTRY_VERIFY(clock.elapsedSteps() >= 3);
     clip->stop();
+    QVERIFY(!clock.isTicking());
     const int stoppedAt = clock.elapsedSteps();
-    QTest::qWait(200); // the clock must stay idle: there is no event to wait for
-    QCOMPARE(clock.elapsedSteps(), stoppedAt);
     clip->play();
     QTRY_VERIFY(clock.elapsedSteps() > stoppedAt);
+    clip.reset();
+    QVERIFY(!clock.isTicking());
+    StepClock manual(StepClock::Mode::Manual);
+    Clip still(QStringLiteral("still"), manual, 3);
+    QVERIFY(!manual.isTicking());
 }
 
 void PlatformTest::localStoreKeepsFlushedValues() {
