@@ -180,7 +180,7 @@ void tst_StudyGroups::digitFields_data() {
     QTest::newRow("e-mail takes any text") << "Email"
                                            << "o.x+1@uni.edu"
                                            << "o.x+1@uni.edu";
-    QTest::newRow("specification takes any text") << "Specification"
+    QTest::newRow("Specification takes any text") << "Specification"
                                                   << "Statics; 3-4 students"
                                                   << "Statics; 3-4 students";
 }
@@ -224,7 +224,7 @@ void tst_StudyGroups::request_data() {
     QTest::newRow("no name") << noName << false;
     QTest::newRow("no phone") << noPhone << false;
     QTest::newRow("no university ID") << noUniId << false;
-    QTest::newRow("no specification") << noSpec << false;
+    QTest::newRow("no Specification") << noSpec << false;
     QTest::newRow("no course chosen") << noCourse << false;
 }
 

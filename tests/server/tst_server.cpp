@@ -562,13 +562,13 @@ void ServerTest::studyGroupRequests_data() {
                                   << QByteArray("course must be 1 to 100 characters") << nothing;
     QTest::newRow("no university ID") << form("Dana", "1", "", "Statics", "", "x")
                                       << QByteArray("num must be 1 to 32 digits") << nothing;
-    QTest::newRow("no specification") << form("Dana", "1", "", "Statics", "2", "")
+    QTest::newRow("no spec") << form("Dana", "1", "", "Statics", "2", "")
                                       << QByteArray("spec must be 1 to 2000 characters") << nothing;
     QTest::newRow("missing fields")
         << QByteArray("Name=Dana") << QByteArray("phonenumber must be 1 to 32 digits") << nothing;
     QTest::newRow("e-mail too long") << form("Dana", "1", QByteArray(255, 'e'), "Statics", "2", "x")
                                      << QByteArray("Email must be up to 254 characters") << nothing;
-    QTest::newRow("specification too long")
+    QTest::newRow("spec too long")
         << form("Dana", "1", "", "Statics", "2", QByteArray(2001, 's'))
         << QByteArray("spec must be 1 to 2000 characters") << nothing;
     QTest::newRow("not URL-encoded")
