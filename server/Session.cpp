@@ -114,8 +114,8 @@ void Session::parse() {
             break;
         if (error)
             return onRequest(error);
-        if (!hadHeader && parser_->is_header_done())
-            onHeader();
+        if (!hadHeader && parser_->is_header_done() && !onHeader())
+            return;
         if (used == 0)
             break;
     }
@@ -130,9 +130,15 @@ void Session::parse() {
                             });
 }
 
-void Session::onHeader() {
+bool Session::onHeader() {
+    // A transfer coding that does not end in chunked leaves the body without a length that
+    // can be known: reading on would take the client's body for its next request.
+    if (parser_->get().count(http::field::transfer_encoding) > 0 && !parser_->chunked()) {
+        reject(Reply::Status::bad_request, "malformed request");
+        return false;
+    }
     if (parser_->is_done())
-        return;
+        return true;
     if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
         // The client holds its body back until told; the socket is empty between requests,
         // so these few bytes go at once or the client goes on after its own short wait.
@@ -142,6 +148,7 @@ void Session::onHeader() {
     }
     // The body has a deadline of its own.
     setDeadline(timeout_);
+    return true;
 }
 
 void Session::onRequest(const error_code& error) {

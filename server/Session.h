@@ -35,7 +35,8 @@ private:
     // Feeds what the buffer holds to the parser, and reads more while the request is not
     // whole.
     void parse();
-    void onHeader();
+    // False when the head alone was reason enough to answer and end the connection.
+    bool onHeader();
     void onRequest(const boost::system::error_code& error);
     // A request that could not be read whole: answer and end the connection.
     void reject(Reply::Status status, std::string_view reason);

@@ -4,6 +4,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 namespace tovel::test {
 
 QByteArray HttpConnection::Reply::header(const QByteArray& name) const {
@@ -35,6 +37,12 @@ HttpConnection::HttpConnection(const QUrl& server) {
 void HttpConnection::send(const QByteArray& bytes) {
     socket_.write(bytes);
     socket_.flush();
+}
+
+void HttpConnection::endSending() {
+    while (socket_.bytesToWrite() > 0 && socket_.waitForBytesWritten(10'000)) {
+    }
+    ::shutdown(static_cast<int>(socket_.socketDescriptor()), SHUT_WR);
 }
 
 bool HttpConnection::waitForData(int timeoutMs) {

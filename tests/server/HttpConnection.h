@@ -33,6 +33,9 @@ public:
 
     bool isConnected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
     void send(const QByteArray& bytes);
+    // Tells the server that nothing more will come, as a client does that stops mid-request;
+    // replies can still be read.
+    void endSending();
     // The next reply; a reply to HEAD has no body whatever its Content-Length says.
     std::optional<Reply> next(bool toHead = false, int timeoutMs = 10'000);
     // One request, one reply.

@@ -27,6 +27,8 @@ namespace {
 
 const QByteArray secret = "the contents of a file outside the root";
 const QByteArray arabicList = "TBNumberOfLinks=0\n&SMNumberOfLinks=0\n";
+// What would end a string or a statement, or match anything, if a value ever reached the SQL.
+const QString sqlMeta = QStringLiteral("O'Brien\"; DROP TABLE members; -- \\ %_* /*");
 
 // The server's database as another program would read it, while the server runs.
 class StoredRows {
@@ -122,6 +124,8 @@ private slots:
     void answersBadRequests();
     void neverReadsOutsideTheRoot_data();
     void neverReadsOutsideTheRoot();
+    void brokenFramingIsRefused_data();
+    void brokenFramingIsRefused();
 
     void checkFindsOnlyStoredIds_data();
     void checkFindsOnlyStoredIds();
@@ -329,6 +333,13 @@ void ServerTest::answersBadRequests_data() {
     QTest::newRow("header too large")
         << HttpConnection::request("GET", "/", {}, "Cookie: " + QByteArray(9000, 'c') + "\r\n")
         << 431 << QByteArray("header too large") << QByteArray() << true;
+    QTest::newRow("many headers, too large together")
+        << HttpConnection::request("GET", "/", {},
+                                   QByteArray("X-Field: 0123456789\r\n").repeated(400))
+        << 431 << QByteArray("header too large") << QByteArray() << true;
+    QTest::newRow("request line too large")
+        << get("/" + QByteArray(9000, 'a')) << 431 << QByteArray("header too large") << QByteArray()
+        << true;
 }
 
 void ServerTest::answersBadRequests() {
@@ -399,6 +410,103 @@ void ServerTest::neverReadsOutsideTheRoot() {
     }
 }
 
+void ServerTest::brokenFramingIsRefused_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<bool>("stopsSending");  // the client sends nothing more after the bytes
+    QTest::addColumn<QList<int>>("replies"); // none: closed without a reply
+    QTest::addColumn<bool>("closes");
+    const QByteArray check = "POST /TovelApp/Bin/check.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const auto sized = [&](const QByteArray& length, const QByteArray& body) {
+        return check + "Content-Length: " + length + "\r\n\r\n" + body;
+    };
+    const auto chunked = [&](const QByteArray& coding, const QByteArray& body) {
+        return check + "Transfer-Encoding: " + coding + "\r\n\r\n" + body;
+    };
+    const QByteArray next = HttpConnection::request("GET", "/files/notes.pdf");
+    const QList<int> refused{400};
+
+    QTest::newRow("Content-Length not a number")
+        << sized("five", "uid=1") << false << refused << true;
+    QTest::newRow("negative Content-Length") << sized("-5", "uid=1") << false << refused << true;
+    QTest::newRow("Content-Length with a sign") << sized("+5", "uid=1") << false << refused << true;
+    QTest::newRow("Content-Length past 64 bits")
+        << sized("99999999999999999999999", "uid=1") << false << refused << true;
+    QTest::newRow("two Content-Lengths that differ")
+        << (check + "Content-Length: 5\r\nContent-Length: 6\r\n\r\nuid=1x") << false << refused
+        << true;
+    QTest::newRow("Content-Length and chunked together")
+        << (check +
+            "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nuid=1\r\n0\r\n\r\n")
+        << false << refused << true;
+    // Answered before the body, which the client need not send at all.
+    QTest::newRow("Content-Length over the limit")
+        << sized("1000000", {}) << false << QList<int>{413} << true;
+    // The server cannot know: what lies past the length is the next request.
+    QTest::newRow("Content-Length short of the body")
+        << sized("5", "uid=1" + next) << false << QList<int>{200, 200} << false;
+    QTest::newRow("Content-Length past the body")
+        << sized("50", "uid=1") << true << QList<int>{} << true;
+
+    QTest::newRow("chunked") << chunked("chunked", "5\r\nuid=1\r\n0\r\n\r\n") << false
+                             << QList<int>{200} << false;
+    QTest::newRow("transfer coding without chunked")
+        << chunked("gzip", next) << false << refused << true;
+    QTest::newRow("chunked not the last coding")
+        << chunked("chunked, gzip", next) << false << refused << true;
+    QTest::newRow("chunk size not hex")
+        << chunked("chunked", "zz\r\nuid=1\r\n0\r\n\r\n") << false << refused << true;
+    QTest::newRow("chunk size past 64 bits")
+        << chunked("chunked", "fffffffffffffffffff\r\nuid=1\r\n0\r\n\r\n") << false << refused
+        << true;
+    QTest::newRow("chunk without its line end")
+        << chunked("chunked", "5\r\nuid=1X0\r\n\r\n") << false << refused << true;
+    QTest::newRow("chunk over the limit")
+        << chunked("chunked", "4001\r\n") << false << QList<int>{413} << true;
+    QTest::newRow("chunked body cut short")
+        << chunked("chunked", "5\r\nuid") << true << QList<int>{} << true;
+
+    QTest::newRow("header without a colon")
+        << QByteArray("GET / HTTP/1.1\r\nHost 127.0.0.1\r\n\r\n") << false << refused << true;
+    QTest::newRow("space before a colon")
+        << QByteArray("GET / HTTP/1.1\r\nHost : 127.0.0.1\r\n\r\n") << false << refused << true;
+    static constexpr char nulInHeader[] = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-A: a\0b\r\n\r\n";
+    QTest::newRow("NUL in a header")
+        << QByteArray(nulInHeader, sizeof nulInHeader - 1) << false << refused << true;
+    QTest::newRow("line feeds alone")
+        << QByteArray("GET / HTTP/1.1\nHost: 127.0.0.1\n\n") << false << refused << true;
+}
+
+void ServerTest::brokenFramingIsRefused() {
+    QFETCH(QByteArray, request);
+    QFETCH(bool, stopsSending);
+    QFETCH(QList<int>, replies);
+    QFETCH(bool, closes);
+    const StoredRows rows(server_->database());
+    const int members = rows.members();
+    const int requests = rows.requests();
+
+    HttpConnection connection(server_->baseUrl());
+    connection.send(request);
+    if (stopsSending)
+        connection.endSending();
+    for (const int status : replies) {
+        const auto reply = connection.next();
+        QVERIFY(reply);
+        QCOMPARE(reply->status, status);
+    }
+    if (closes) {
+        // Well within the read timeout: the server closes because of the request, not because
+        // it waited.
+        QVERIFY(!connection.next());
+        QVERIFY(connection.waitForClose());
+    }
+    QCOMPARE(rows.members(), members);
+    QCOMPARE(rows.requests(), requests);
+    const auto after = get("/files/notes.pdf");
+    QVERIFY(after);
+    QCOMPARE(after->status, 200);
+}
+
 void ServerTest::checkFindsOnlyStoredIds_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("found");
@@ -413,6 +521,8 @@ void ServerTest::checkFindsOnlyStoredIds_data() {
     QTest::newRow("leading zero") << QByteArray("uid=020231234") << QByteArray("false");
     QTest::newRow("trailing space") << QByteArray("uid=20231234+") << QByteArray("false");
     QTest::newRow("a pattern, not an ID") << QByteArray("uid=%25") << QByteArray("false");
+    QTest::newRow("SQL, not an ID")
+        << QByteArray("uid=1%27+OR+%271%27%3D%271") << QByteArray("false");
 }
 
 void ServerTest::checkFindsOnlyStoredIds() {
@@ -455,8 +565,16 @@ void ServerTest::signUpStoresTheMemberAsSent_data() {
         << ("fname=A&uid=" + QByteArray(32, '7') + "&mnum=" + QByteArray(32, '8')) << 200
         << QByteArray("registered") << QStringList{QString(32, u'7'), "A", QString(32, u'8')};
 
+    QTest::newRow("SQL meta characters are text")
+        << ("fname=" + QUrl::toPercentEncoding(sqlMeta) + "&uid=2019006&mnum=") << 200
+        << QByteArray("registered") << QStringList{"2019006", sqlMeta, ""};
+
     const QStringList nothing;
     const QByteArray uidRule = "uid must be 1 to 32 digits";
+    QTest::newRow("SQL in uid") << QByteArray("uid=1%27+OR+%271%27%3D%271") << 400 << uidRule
+                                << nothing;
+    QTest::newRow("SQL in mnum") << QByteArray("uid=2019017&mnum=1%3B--") << 400
+                                 << QByteArray("mnum must be up to 32 digits") << nothing;
     QTest::newRow("no uid") << QByteArray("fname=A&mnum=1") << 400 << uidRule << nothing;
     QTest::newRow("empty uid") << QByteArray("fname=A&uid=&mnum=1") << 400 << uidRule << nothing;
     QTest::newRow("na is no ID") << QByteArray("fname=A&uid=na&mnum=1") << 400 << uidRule
@@ -471,10 +589,17 @@ void ServerTest::signUpStoresTheMemberAsSent_data() {
     QTest::newRow("101-character name")
         << ("uid=2019012&fname=" + QByteArray(101, 'a')) << 400
         << QByteArray("fname must be up to 100 characters") << nothing;
-    QTest::newRow("name that is not UTF-8") << QByteArray("uid=2019013&fname=%FF%FE") << 400
-                                            << QByteArray("fname must be UTF-8 text") << nothing;
-    QTest::newRow("name with a NUL") << QByteArray("uid=2019014&fname=a%00b") << 400
-                                     << QByteArray("fname must be UTF-8 text") << nothing;
+    const QByteArray nameRule = "fname must be UTF-8 text";
+    QTest::newRow("name that is not UTF-8")
+        << QByteArray("uid=2019013&fname=%FF%FE") << 400 << nameRule << nothing;
+    QTest::newRow("name with a NUL")
+        << QByteArray("uid=2019014&fname=a%00b") << 400 << nameRule << nothing;
+    QTest::newRow("name with a raw byte that is not UTF-8")
+        << QByteArray("uid=2019018&fname=Jos\xe9") << 400 << nameRule << nothing;
+    QTest::newRow("name with an overlong slash")
+        << QByteArray("uid=2019019&fname=%C0%AF") << 400 << nameRule << nothing;
+    QTest::newRow("name with a lone surrogate")
+        << QByteArray("uid=2019020&fname=%ED%A0%80") << 400 << nameRule << nothing;
     QTest::newRow("not URL-encoded: piece without =")
         << QByteArray("uid=2019015&fname") << 400 << QByteArray("body is not URL-encoded variables")
         << nothing;
@@ -542,6 +667,10 @@ void ServerTest::studyGroupRequests_data() {
     QTest::newRow("name of spaces passes, as in the form")
         << form("+++", "1", "", "Statics", "2", "x") << QByteArray()
         << QStringList{"   ", "1", "", "Statics", "2", "x"};
+    QTest::newRow("SQL meta characters in every text field")
+        << form(QUrl::toPercentEncoding(sqlMeta), "1", QUrl::toPercentEncoding(sqlMeta),
+                QUrl::toPercentEncoding(sqlMeta), "2", QUrl::toPercentEncoding(sqlMeta))
+        << QByteArray() << QStringList{sqlMeta, "1", sqlMeta, sqlMeta, "2", sqlMeta};
     QTest::newRow("longest of every field")
         << form(QByteArray(100, 'n'), QByteArray(32, '1'), QByteArray(254, 'e'),
                 QByteArray(100, 'c'), QByteArray(32, '2'), QByteArray(2000, 's'))
@@ -573,6 +702,22 @@ void ServerTest::studyGroupRequests_data() {
         << QByteArray("spec must be 1 to 2000 characters") << nothing;
     QTest::newRow("not URL-encoded")
         << QByteArray("Name") << QByteArray("body is not URL-encoded variables") << nothing;
+    QTest::newRow("SQL in phone") << form("Dana", "1%27%3B--", "", "Statics", "2", "x")
+                                  << QByteArray("phonenumber must be 1 to 32 digits") << nothing;
+    QTest::newRow("SQL in university ID") << form("Dana", "1", "", "Statics", "2+OR+1%3D1", "x")
+                                          << QByteArray("num must be 1 to 32 digits") << nothing;
+    const QByteArray notUtf8 = "%FF";
+    QTest::newRow("name not UTF-8") << form(notUtf8, "1", "", "Statics", "2", "x")
+                                    << QByteArray("Name must be UTF-8 text") << nothing;
+    QTest::newRow("e-mail not UTF-8") << form("Dana", "1", notUtf8, "Statics", "2", "x")
+                                      << QByteArray("Email must be UTF-8 text") << nothing;
+    QTest::newRow("course not UTF-8") << form("Dana", "1", "",
+                                              "Stat\xe9"
+                                              "cs",
+                                              "2", "x")
+                                      << QByteArray("course must be UTF-8 text") << nothing;
+    QTest::newRow("spec with a NUL") << form("Dana", "1", "", "Statics", "2", "a%00b")
+                                     << QByteArray("spec must be UTF-8 text") << nothing;
 }
 
 void ServerTest::studyGroupRequests() {
