@@ -10,17 +10,12 @@
 //                 its rows laid out
 #include "BenchSupport.h"
 #include "library/CourseLinks.h"
-#include "platform/Platform.h"
-#include "platform/Theme.h"
 #include "platform/VariablesLoader.h"
-#include "shell/RootScreen.h"
-#include "shell/StageView.h"
+#include "shell/AppWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QGraphicsScene>
 #include <QNetworkReply>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include <cstdio>
@@ -31,23 +26,17 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    tovel::AppWindow::prepareApplication();
     const QStringList arguments = QApplication::arguments();
     const QString watched = arguments.value(arguments.indexOf(QStringLiteral("--watch")) + 1);
     QString error;
-    auto settings =
-        tovel::AppSettings::load(arguments, QProcessEnvironment::systemEnvironment(), {}, &error);
-    if (!settings) {
+    const auto window = tovel::AppWindow::create(arguments, &error);
+    if (!window) {
         std::fprintf(stderr, "startup-probe: %s\n", qPrintable(error));
         return 2;
     }
-
-    tovel::Platform platform(std::move(*settings), tovel::Platform::systemEdges());
-    QGraphicsScene scene(0, 0, tovel::theme::stageWidth, tovel::theme::stageHeight);
-    auto* root = new tovel::RootScreen(platform);
-    scene.addItem(root);
-    tovel::StageView view(&scene);
-    view.show();
+    window->show();
+    QGraphicsScene& scene = window->scene();
 
     // Every loader that the screens made at start-up: the 54 course pages' and the two of
     // the steam tables. (The check-in's come later, from its clip.)

@@ -1,0 +1,37 @@
+#include "shell/AppWindow.h"
+
+#include "platform/Theme.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QStyleFactory>
+
+namespace tovel {
+
+void AppWindow::prepareApplication() {
+    QApplication::setApplicationName(QStringLiteral("TovelApp"));
+    QApplication::setOrganizationName(QStringLiteral("TovelApp"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
+std::unique_ptr<AppWindow> AppWindow::create(const QStringList& arguments, QString* error) {
+    const QString settingsFile =
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+        QStringLiteral("/TovelApp.ini");
+    auto settings =
+        AppSettings::load(arguments, QProcessEnvironment::systemEnvironment(), settingsFile, error);
+    if (!settings)
+        return nullptr;
+    return std::make_unique<AppWindow>(std::move(*settings));
+}
+
+AppWindow::AppWindow(AppSettings settings)
+    : platform_(std::move(settings), Platform::systemEdges())
+    , scene_(0, 0, theme::stageWidth, theme::stageHeight)
+    , root_(new RootScreen(platform_))
+    , view_(&scene_) {
+    scene_.addItem(root_);
+    view_.setWindowTitle(QStringLiteral("TovelApp"));
+}
+
+} // namespace tovel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "shell/RootScreen.h"
+#include "shell/StageView.h"
+
+#include <QGraphicsScene>
+
+#include <memory>
+
+namespace tovel {
+
+// The app as it runs: the platform, the whole screen tree on its scene, and the window that
+// shows it. The app's main() and the start-up benchmark build it the same way, through here.
+class AppWindow {
+public:
+    // Names the application and picks the style that the screens are drawn for; call once,
+    // right after the QApplication is made.
+    static void prepareApplication();
+
+    // The settings come from the command line, the environment and the settings file; when
+    // one of them is refused there is no window, and error says why.
+    static std::unique_ptr<AppWindow> create(const QStringList& arguments, QString* error);
+
+    explicit AppWindow(AppSettings settings);
+
+    Platform& platform() { return platform_; }
+    QGraphicsScene& scene() { return scene_; }
+    RootScreen& root() { return *root_; }
+    void show() { view_.show(); }
+
+private:
+    Platform platform_;
+    QGraphicsScene scene_;
+    RootScreen* root_; // owned by the scene
+    StageView view_;
+};
+
+} // namespace tovel
