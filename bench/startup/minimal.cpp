@@ -19,8 +19,7 @@
 int main(int argc, char* argv[]) {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tovel::bench::offscreenUnlessSet();
     QApplication app(argc, argv);
     QGraphicsScene scene(0, 0, 480, 800);
     QGraphicsView view(&scene);

@@ -23,8 +23,7 @@
 int main(int argc, char* argv[]) {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tovel::bench::offscreenUnlessSet();
     QApplication app(argc, argv);
     tovel::AppWindow::prepareApplication();
     const QStringList arguments = QApplication::arguments();
