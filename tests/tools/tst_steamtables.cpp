@@ -292,6 +292,17 @@ void SteamTablesTest::lookUp_data() {
         << byTemperature << "7.5"
         << QStringList{"7.5",    "1.0503", "0.0010000", "126.67",  "31.520", "2353.7", "2385.2",
                        "31.521", "2483.1", "2514.6",    "0.11370", "8.8487", "8.9624"};
+    // Each computed here is a decimal half at its fifth digit whose 64-bit value lies just
+    // off the half; a fused multiply-add lands on the other side of it and shows the other
+    // last digit.
+    QTest::newRow("pressure near a half, rounded step by step")
+        << byTemperature << "19.5"
+        << QStringList{"19.5",   "2.2759", "0.0010019", "59.769",  "81.819", "2319.8", "2401.6",
+                       "81.821", "2454.7", "2536.5",    "0.28930", "8.3881", "8.6774"};
+    QTest::newRow("entropy near a half, rounded step by step")
+        << byTemperature << "105.5"
+        << QStringList{"105.5",  "123.15", "0.0010475", "1.3975", "442.26", "2070.3", "2512.5",
+                       "442.38", "2241.8", "2684.2",    "1.3688", "5.9206", "7.2895"};
     QTest::newRow("just above the first row: no NaN")
         << byTemperature << "2"
         << QStringList{"2",      "0.71571", "0.0010000", "182.48",   "8.3823", "2369.3", "2377.7",
