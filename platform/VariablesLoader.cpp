@@ -8,6 +8,19 @@
 
 namespace tovel {
 
+namespace {
+
+// Editors that save UTF-8 often begin the file with a byte order mark, and the makers write
+// their list files by hand. The mark is no part of the first name; one mark is taken away.
+std::optional<UrlVariables> decodeBody(std::string_view body) {
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (body.starts_with(byteOrderMark))
+        body.remove_prefix(byteOrderMark.size());
+    return UrlVariables::decode(body);
+}
+
+} // namespace
+
 VariablesLoader::VariablesLoader(QNetworkAccessManager& network, QObject* parent)
     : QObject(parent)
     , network_(network) {}
@@ -36,7 +49,7 @@ void VariablesLoader::loadPackaged(const QString& relativePath) {
         QFile file(QStringLiteral(":/data/") + relativePath);
         std::optional<UrlVariables> variables;
         if (file.open(QIODevice::ReadOnly) && file.size() <= maxReplyBytes)
-            variables = UrlVariables::decode(file.readAll().toStdString());
+            variables = decodeBody(file.readAll().toStdString());
         if (variables)
             emit completed(*variables);
         ended();
@@ -58,8 +71,8 @@ void VariablesLoader::finish(QNetworkReply* reply) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
         const QByteArray body = reply->readAll();
-        if (const auto variables = UrlVariables::decode(std::string_view(body.constData(),
-                                                                         body.size())))
+        if (const auto variables = decodeBody(
+                std::string_view(body.constData(), static_cast<std::size_t>(body.size()))))
             emit completed(*variables);
     }
     ended();

@@ -14,7 +14,8 @@ namespace tovel {
 // Fetches URL-encoded variables over HTTP, or from a file packaged with the app, and hands
 // them to completed(). It completes only for a reply with a success status whose whole body
 // decodes; anything else (no connection, an error status, a body not in the URL-encoded form,
-// a server that stays silent for 30 seconds) completes nothing and is otherwise silent.
+// a server that stays silent for 30 seconds) completes nothing and is otherwise silent. A
+// UTF-8 byte order mark at the start of a body is not read.
 class VariablesLoader : public QObject {
     Q_OBJECT
 public:

@@ -38,6 +38,8 @@ private slots:
     void loaderCompletesOnlyOnDecodedSuccess_data();
     void loaderCompletesOnlyOnDecodedSuccess();
     void loaderCompletesNothingWhenNobodyListens();
+    void loaderReadsPastAByteOrderMark_data();
+    void loaderReadsPastAByteOrderMark();
     void loaderPostsAFormBody();
     void loaderGivesUpOnASilentServer();
     void loaderReadsPackagedFiles();
@@ -103,6 +105,37 @@ void PlatformTest::loaderCompletesNothingWhenNobodyListens() {
     loader->get(TestPlatform::unreachableServer());
     QVERIFY(destroyed.wait(10'000));
     QCOMPARE(completed.size(), 0);
+}
+
+void PlatformTest::loaderReadsPastAByteOrderMark_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArrayList>("names"); // of the decoded pairs, in order
+    const QByteArray mark = "\xEF\xBB\xBF";
+    QTest::newRow("mark first") << mark + "TBNumberOfLinks=1\n&TBLink1name=A"
+                                << QByteArrayList{"TBNumberOfLinks", "TBLink1name"};
+    QTest::newRow("mark alone") << mark << QByteArrayList();
+    QTest::newRow("only the first of two marks")
+        << mark + mark + "a=1" << QByteArrayList{mark + 'a'};
+    QTest::newRow("mark further on stays")
+        << "a=1&" + mark + "b=2" << QByteArrayList{"a", mark + 'b'};
+    QTest::newRow("part of a mark stays")
+        << QByteArray("\xEF\xBB") + "a=1" << QByteArrayList{QByteArray("\xEF\xBB") + 'a'};
+}
+
+void PlatformTest::loaderReadsPastAByteOrderMark() {
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArrayList, names);
+    ScriptedPeer peer([body](const ScriptedPeer::Request&) { return ScriptedPeer::ok(body); });
+    TestPlatform platform(peer.url());
+    VariablesLoader loader(platform->network());
+    QSignalSpy completed(&loader, &VariablesLoader::completed);
+    loader.get(peer.url());
+    QVERIFY(completed.wait(10'000));
+    const auto variables = completed.first().first().value<UrlVariables>();
+    QByteArrayList decoded;
+    for (const auto& [name, value] : variables.pairs())
+        decoded << QByteArray::fromStdString(name);
+    QCOMPARE(decoded, names);
 }
 
 void PlatformTest::loaderPostsAFormBody() {
