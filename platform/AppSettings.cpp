@@ -41,6 +41,12 @@ bool takeUrl(const QString& text, const QString& source, QUrl* out, QString* err
 
 } // namespace
 
+QString AppSettings::userSettingsFile() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("TovelApp"),
+                     QStringLiteral("TovelApp"))
+        .fileName();
+}
+
 QUrl AppSettings::defaultServerBaseUrl() { return QUrl(QStringLiteral("http://127.0.0.1:8080/")); }
 
 bool AppSettings::isWebAddress(const QUrl& url) {

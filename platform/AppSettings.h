@@ -20,6 +20,11 @@ struct AppSettings {
 
     static QUrl defaultServerBaseUrl();
 
+    // The settings file: Qt's user-scope INI file of organisation and application TovelApp,
+    // ~/.config/TovelApp/TovelApp.ini on Linux ($XDG_CONFIG_HOME in place of ~/.config when
+    // set). The local stores live elsewhere, in the app's data folder.
+    static QString userSettingsFile();
+
     // Defaults for everything, around the given server address.
     static AppSettings defaults(const QUrl& serverBaseUrl = defaultServerBaseUrl());
 
