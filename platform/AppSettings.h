@@ -28,10 +28,10 @@ struct AppSettings {
     // Defaults for everything, around the given server address.
     static AppSettings defaults(const QUrl& serverBaseUrl = defaultServerBaseUrl());
 
-    // The server address comes from --server-url URL, else TOVELAPP_SERVER_URL, else the
-    // settings file, else the default; the other values from the settings file, else their
-    // defaults. Gives nothing, with the reason in error, for a value that is not an http or
-    // https address.
+    // The server address comes from --server-url URL (the last one given), else
+    // TOVELAPP_SERVER_URL, else the settings file, else the default; the other values from the
+    // settings file, else their defaults. Gives nothing, with the reason in error, for a
+    // command line that CommandLine refuses or a value that is not an http or https address.
     static std::optional<AppSettings> load(const QStringList& arguments,
                                            const QProcessEnvironment& environment,
                                            const QString& settingsFile, QString* error);

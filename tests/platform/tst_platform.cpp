@@ -360,6 +360,16 @@ void PlatformTest::settingsComeFromFlagEnvironmentOrFile_data() {
                                  << "https://b.example/";
     QTest::newRow("settings file") << QStringList{} << QString() << "http://c.example/app/"
                                    << "http://c.example/app/";
+    QTest::newRow("the last flag wins")
+        << QStringList{"--server-url", "http://a.example/", "--server-url", "http://d.example/"}
+        << QString() << QString() << "http://d.example/";
+    QTest::newRow("flag joined with =") << QStringList{"--server-url=http://a.example/"}
+                                        << QString() << QString() << "http://a.example/";
+    QTest::newRow("Qt's own options are let through")
+        << QStringList{"-style", "fusion", "--server-url", "http://a.example/", "--reverse"}
+        << QString() << QString() << "http://a.example/";
+    QTest::newRow("unknown option")
+        << QStringList{"--sever-url", "http://a.example/"} << QString() << QString() << QString();
     QTest::newRow("flag without value") << QStringList{"--server-url"} << QString() << QString()
                                         << QString();
     QTest::newRow("not a web address") << QStringList{"--server-url", "ftp://a.example/"}

@@ -41,10 +41,79 @@ void writeSettings(const QString& file, const QUrl& server) {
 class AppStartTest : public QObject {
     Q_OBJECT
 private slots:
+    void answersBeforeADisplayIsNeeded_data();
+    void answersBeforeADisplayIsNeeded();
     void readsTheSettingsFile_data();
     void readsTheSettingsFile();
     void settingsFileAndLocalStoreAreApart();
 };
+
+void AppStartTest::answersBeforeADisplayIsNeeded_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment"); // NAME=value pairs added
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("output"); // each in the standard output
+    QTest::addColumn<QString>("error");      // the one line of the standard error
+
+    const QStringList listing{"--server-url URL",
+                              "--help",
+                              "ServerBaseUrl",
+                              "TOVELAPP_SERVER_URL",
+                              "QuickLink1 ",
+                              "QuickLink10",
+                              "EngFileUrl",
+                              "http://127.0.0.1:8080/",
+                              ".config/TovelApp/TovelApp.ini"};
+    const QString noDisplay = QStringLiteral("no display");
+    QTest::newRow("help") << QStringList{"--help"} << QStringList() << 0 << listing << QString();
+    QTest::newRow("help among other options")
+        << QStringList{"--server-url", "http://a.example/", "-h"} << QStringList() << 0 << listing
+        << QString();
+    QTest::newRow("unknown option")
+        << QStringList{"--serverurl", "http://a.example/"} << QStringList() << 2 << QStringList()
+        << "unknown option --serverurl";
+    QTest::newRow("option without its value") << QStringList{"--server-url"} << QStringList() << 2
+                                              << QStringList() << "--server-url needs an address";
+    QTest::newRow("stray argument") << QStringList{"http://a.example/"} << QStringList() << 2
+                                    << QStringList() << "unexpected argument";
+    QTest::newRow("refused address")
+        << QStringList{"--server-url", "ftp://a.example/"} << QStringList() << 2 << QStringList()
+        << "is not an http or https address";
+    QTest::newRow("no display") << QStringList() << QStringList() << 1 << QStringList()
+                                << noDisplay;
+    QTest::newRow("a display that does not answer")
+        << QStringList{"--server-url", "http://127.0.0.1:9/"}
+        << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:60917"} << 1 << QStringList() << noDisplay;
+}
+
+void AppStartTest::answersBeforeADisplayIsNeeded() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, output);
+    QFETCH(QString, error);
+    QTemporaryDir home;
+    QProcessEnvironment env = bareEnvironment(home.path());
+    for (const QString& pair : environment)
+        env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(TOVELAPP_APP_PROGRAM), arguments);
+    QVERIFY(app.waitForFinished(60'000));
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit); // no abort
+    const QString out = QString::fromLocal8Bit(app.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(app.readAllStandardError());
+    QCOMPARE(app.exitCode(), exitCode);
+    for (const QString& expected : output)
+        QVERIFY2(out.contains(expected), qPrintable(expected + QStringLiteral(" missing")));
+    if (error.isEmpty()) {
+        QCOMPARE(err, QString());
+    } else {
+        QVERIFY2(err.startsWith(QStringLiteral("tovelapp: ")) && err.contains(error) &&
+                     err.count(u'\n') == 1 && err.endsWith(u'\n'),
+                 qPrintable(err));
+    }
+}
 
 void AppStartTest::readsTheSettingsFile_data() {
     QTest::addColumn<QString>("configHome"); // XDG_CONFIG_HOME under the home, or unset
