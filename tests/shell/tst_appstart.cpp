@@ -29,6 +29,16 @@ QProcessEnvironment bareEnvironment(const QString& home) {
     return environment;
 }
 
+// Writes an executable script.
+void writeScript(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+}
+
 void writeSettings(const QString& file, const QUrl& server) {
     QDir().mkpath(QFileInfo(file).absolutePath());
     QFile ini(file);
@@ -46,6 +56,8 @@ private slots:
     void readsTheSettingsFile_data();
     void readsTheSettingsFile();
     void settingsFileAndLocalStoreAreApart();
+    void runScriptGoesToTheNamedServer_data();
+    void runScriptGoesToTheNamedServer();
 };
 
 void AppStartTest::answersBeforeADisplayIsNeeded_data() {
@@ -167,6 +179,56 @@ void AppStartTest::settingsFileAndLocalStoreAreApart() {
     QVERIFY(store.flush());
     QSettings settings(settingsFile, QSettings::IniFormat);
     QCOMPARE(settings.allKeys(), QStringList{QStringLiteral("ServerBaseUrl")});
+}
+
+void AppStartTest::runScriptGoesToTheNamedServer_data() {
+    QTest::addColumn<QStringList>("arguments"); // SERVER stands for the named server
+    QTest::addColumn<bool>("fromEnvironment");
+    QTest::newRow("--server-url URL") << QStringList{"--server-url", "SERVER"} << false;
+    QTest::newRow("--server-url=URL, after other options")
+        << QStringList{"-style", "fusion", "--server-url=SERVER"} << false;
+    QTest::newRow("TOVELAPP_SERVER_URL") << QStringList() << true;
+}
+
+void AppStartTest::runScriptGoesToTheNamedServer() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, fromEnvironment);
+    ScriptedPeer peer(
+        [](const ScriptedPeer::Request&) { return ScriptedPeer::respond(404, "error=not found"); });
+    const QString server = peer.url().toString();
+    arguments.replaceInStrings(QStringLiteral("SERVER"), server);
+
+    // The run script in a tree of its own: installing and building are done already, the app
+    // is this build's, and a server or sample content started there leaves a mark.
+    QTemporaryDir tree;
+    const auto at = [&tree](const char* path) { return tree.filePath(QString::fromLatin1(path)); };
+    QFile script(QStringLiteral(TOVELAPP_SOURCE_DIR "/scripts/run"));
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    writeScript(at("scripts/run"), script.readAll());
+    writeScript(at("scripts/install-deps"), "#!/bin/sh\n");
+    writeScript(at("scripts/build"), "#!/bin/sh\n");
+    const QByteArray leavesAMark = "#!/bin/sh\ntouch \"$(dirname \"$0\")/../../started\"\nexit 1\n";
+    writeScript(at("build/server/tovelapp-server"), leavesAMark);
+    writeScript(at("build/library/tovelapp-sample-content"), leavesAMark);
+    QVERIFY(QDir().mkpath(at("build/shell")));
+    QVERIFY(QFile::link(QStringLiteral(TOVELAPP_APP_PROGRAM), at("build/shell/tovelapp")));
+
+    QTemporaryDir home;
+    QProcessEnvironment env = bareEnvironment(home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (fromEnvironment)
+        env.insert(QStringLiteral("TOVELAPP_SERVER_URL"), server);
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.start(QStringLiteral("bash"), QStringList{at("scripts/run")} + arguments);
+    QVERIFY(run.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!peer.requests.isEmpty() || run.state() == QProcess::NotRunning,
+                             30'000);
+    QVERIFY2(!QFile::exists(at("started")), "the script started a server of its own");
+    QVERIFY(!peer.requests.isEmpty());
+    run.kill();
+    QVERIFY(run.waitForFinished());
 }
 
 QTEST_MAIN(AppStartTest)
