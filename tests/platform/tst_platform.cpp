@@ -8,6 +8,7 @@
 #include "platform/TextField.h"
 #include "platform/VariablesLoader.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -61,6 +62,8 @@ private slots:
     void serverAddressKeepsSpaces();
 
     void digitFieldRefusesLetters();
+    void fieldHoldsNoMoreThanItsMaximum_data();
+    void fieldHoldsNoMoreThanItsMaximum();
     void focusedButtonSeesKeysAndListenerSeesEachKeyOnce();
 };
 
@@ -433,6 +436,101 @@ void PlatformTest::digitFieldRefusesLetters() {
     QCOMPARE(field->text(), QStringLiteral("1234"));
     field->selectRange(0, 99);
     QCOMPARE(field->selectedText(), QStringLiteral("1234"));
+}
+
+void PlatformTest::fieldHoldsNoMoreThanItsMaximum_data() {
+    QTest::addColumn<bool>("several");  // lines
+    QTest::addColumn<bool>("digits");   // only
+    QTest::addColumn<int>("maximum");   // code points
+    QTest::addColumn<QString>("start"); // what the field holds, the caret after it
+    QTest::addColumn<int>("caret");     // where the new text goes; -1 at the end
+    QTest::addColumn<QString>("how");   // "type", "paste" or "set"
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("held");
+
+    const QString face = QStringLiteral("\U0001F600"); // two UTF-16 units, one code point
+    for (const bool several : {false, true}) {
+        const char* lines = several ? "several lines: " : "one line: ";
+        const auto row = [lines](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(QLatin1String(lines) + QLatin1String(name)));
+        };
+        row("typing past the maximum changes nothing")
+            << several << false << 5 << "abcde" << -1 << "type"
+            << "f"
+            << "abcde";
+        row("typing up to the maximum") << several << false << 5 << "ab" << -1 << "type"
+                                        << "cdefg"
+                                        << "abcde";
+        row("a paste is cut at the maximum") << several << false << 5 << "ab" << -1 << "paste"
+                                             << "cdefgh"
+                                             << "abcde";
+        row("a paste in the middle keeps both ends")
+            << several << false << 5 << "abcd" << 2 << "paste"
+            << "XYZ"
+            << "abXcd";
+        row("code points, not UTF-16 units, are counted")
+            << several << false << 3 << "" << -1 << "paste" << face + face + face
+            << face + face + face;
+        row("a surrogate pair is never split")
+            << several << false << 3 << "a" << -1 << "paste" << face + face + face
+            << QStringLiteral("a") + face + face;
+        row("a CJK character counts one") << several << false << 4 << "" << -1 << "paste"
+                                          << QStringLiteral("\u6f22\u5b57\u6f22\u5b57\u6f22")
+                                          << QStringLiteral("\u6f22\u5b57\u6f22\u5b57");
+        row("text set from the program is cut at its end")
+            << several << false << 5 << "" << -1 << "set"
+            << "abcdefg"
+            << "abcde";
+    }
+    QTest::newRow("several lines: a line break counts one")
+        << true << false << 5 << "" << -1 << "paste"
+        << "ab\ncd\nef"
+        << "ab\ncd";
+    QTest::newRow("digits: a paste with a letter is refused")
+        << false << true << 4 << "1" << -1 << "paste"
+        << "23a"
+        << "1";
+    QTest::newRow("digits: a long paste of digits is cut")
+        << false << true << 4 << "1" << -1 << "paste"
+        << "234567"
+        << "1234";
+}
+
+void PlatformTest::fieldHoldsNoMoreThanItsMaximum() {
+    QFETCH(bool, several);
+    QFETCH(bool, digits);
+    QFETCH(int, maximum);
+    QFETCH(QString, start);
+    QFETCH(int, caret);
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(QString, held);
+    QGraphicsScene scene;
+    auto* field = new TextField(QStringLiteral("field"),
+                                several ? TextField::Lines::Several : TextField::Lines::Single);
+    field->setSize(400, 120);
+    if (digits)
+        field->setDigitsOnly(true);
+    field->setMaxLength(maximum);
+    QCOMPARE(field->maxLength(), maximum);
+    scene.addItem(field);
+    QGraphicsView view(&scene);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    field->widget()->setFocus();
+    field->setText(start);
+    const int at = caret < 0 ? static_cast<int>(start.size()) : caret;
+    field->selectRange(at, at);
+
+    if (how == u"type") {
+        QTest::keyClicks(field->widget(), input);
+    } else if (how == u"paste") {
+        QGuiApplication::clipboard()->setText(input);
+        QTest::keyClick(field->widget(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        field->setText(input);
+    }
+    QCOMPARE(field->text(), held);
 }
 
 void PlatformTest::focusedButtonSeesKeysAndListenerSeesEachKeyOnce() {
