@@ -27,7 +27,9 @@ public:
     explicit VariablesLoader(QNetworkAccessManager& network, QObject* parent = nullptr);
 
     void get(const QUrl& url);
-    // Posts the variables as an HTML form would (application/x-www-form-urlencoded).
+    // Posts the variables as an HTML form would (application/x-www-form-urlencoded). A post
+    // goes out once: a server that closes the connection before answering makes it a failed
+    // request, never one sent again.
     void post(const QUrl& url, const UrlVariables& body);
     // Reads a file packaged with the app, by its path relative to the packaged data.
     void loadPackaged(const QString& relativePath);

@@ -119,6 +119,7 @@ private slots:
     void registeredIdCanBeCorrected();
     void fieldsAreReadWhenReplyArrives();
     void twoTapsBeforeReply();
+    void checkClosedUnansweredIsSentOnce();
     void thanksClipHidesSignUpAt106();
 
     void firstStartAgainstServer();
@@ -169,6 +170,7 @@ void tst_SignUp::checkInWithoutReplyRepeatsEveryPass_data() {
     QTest::newRow("error status") << ScriptedPeer::respond(500, "found=true");
     QTest::newRow("not URL-encoded") << ScriptedPeer::ok("<html>Not here</html>");
     QTest::newRow("cut short") << ScriptedPeer::cutShort("found=false", 3);
+    QTest::newRow("closed without an answer") << ScriptedPeer::Reply{QByteArray(), false, true};
 }
 
 void tst_SignUp::checkInWithoutReplyRepeatsEveryPass() {
@@ -432,6 +434,23 @@ void tst_SignUp::twoTapsBeforeReply() {
     QVERIFY(thanks->isPlaying());
     QCOMPARE(asMap(server.posts(registerPath).at(1)), asMap(registration(lina)));
     QCOMPARE(onDisk(platform, QStringLiteral("uid")), lina.uid);
+}
+
+void tst_SignUp::checkClosedUnansweredIsSentOnce() {
+    ScriptedMakers server;
+    // The tap's check is closed unanswered; one sent again would be answered and sign up.
+    server.queue(checkPath, {ScriptedPeer::Reply{QByteArray(), false, true}});
+    server.always(checkPath, ScriptedPeer::ok("found=false"));
+    TestPlatform platform(server.url());
+    Stage stage(*platform);
+    signUp(stage, lina);
+    QTRY_COMPARE(server.posts(checkPath).size(), 1);
+    QTRY_COMPARE(pendingRequests(stage.item(QStringLiteral("SignUp"))), 0);
+    QCOMPARE(server.posts(checkPath).size(), 1);
+    QVERIFY(server.posts(registerPath).isEmpty());
+    QVERIFY(!stage.shown(QStringLiteral("SignUp/tm")));
+    QVERIFY(!stage.shown(QStringLiteral("SignUp/ermsgm")));
+    QVERIFY(!store(platform).get(QStringLiteral("uid")));
 }
 
 void tst_SignUp::thanksClipHidesSignUpAt106() {

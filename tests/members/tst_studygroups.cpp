@@ -363,12 +363,14 @@ void tst_StudyGroups::failedRequestKeepsTheFields_data() {
     QTest::newRow("error status") << ScriptedPeer::respond(500, "status=received");
     QTest::newRow("not URL-encoded") << ScriptedPeer::ok("<html>Saved</html>");
     QTest::newRow("cut short") << ScriptedPeer::cutShort("status=received", 4);
+    QTest::newRow("closed without an answer") << ScriptedPeer::Reply{QByteArray(), false, true};
 }
 
 void tst_StudyGroups::failedRequestKeepsTheFields() {
     QFETCH(ScriptedPeer::Reply, reply);
     ScriptedMakers server;
-    server.always(studyGroupPath, reply);
+    // Only the first post fails: one sent again would be acknowledged and empty the fields.
+    server.queue(studyGroupPath, {reply});
     TestPlatform platform(server.url());
     Stage stage(*platform);
     openForm(stage);
@@ -378,6 +380,7 @@ void tst_StudyGroups::failedRequestKeepsTheFields() {
     QCOMPARE(stage.item<Label>(path("Notifi/messagetxt"))->text(), thanksNote);
     QTRY_COMPARE(server.posts(studyGroupPath).size(), 1);
     QTRY_COMPARE(pendingRequests(stage.item(QStringLiteral("StudyGroups"))), 0);
+    QCOMPARE(server.posts(studyGroupPath).size(), 1);
     QVERIFY(fieldsHold(stage, request));
 }
 

@@ -43,6 +43,8 @@ private slots:
     void loaderReadsPastAByteOrderMark();
     void loaderPostsAFormBody();
     void loaderGivesUpOnASilentServer();
+    void closedBeforeAnsweringPostIsNotSentAgain_data();
+    void closedBeforeAnsweringPostIsNotSentAgain();
     void loaderReadsPackagedFiles();
 
     void downloadSavesOnlyAWholeSuccess_data();
@@ -168,6 +170,42 @@ void PlatformTest::loaderGivesUpOnASilentServer() {
     QVERIFY(destroyed.wait(10'000));
     QCOMPARE(completed.size(), 0);
     QCOMPARE(peer.heldCount(), 1);
+}
+
+void PlatformTest::closedBeforeAnsweringPostIsNotSentAgain_data() {
+    QTest::addColumn<bool>("post");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("completes");
+    // The server may have stored a post before it closed: sent again, it would be stored twice.
+    QTest::newRow("a post fails") << true << 1 << false;
+    // Reading twice harms nothing; Qt's one more try is kept.
+    QTest::newRow("a get is tried again") << false << 2 << true;
+}
+
+void PlatformTest::closedBeforeAnsweringPostIsNotSentAgain() {
+    QFETCH(bool, post);
+    QFETCH(int, requests);
+    QFETCH(bool, completes);
+    // The first request is read and its connection closed unanswered; any after it is answered.
+    int seen = 0;
+    ScriptedPeer peer([&seen](const ScriptedPeer::Request&) {
+        return ++seen == 1 ? ScriptedPeer::Reply{QByteArray(), false, true}
+                           : ScriptedPeer::ok("status=received");
+    });
+    TestPlatform platform(peer.url());
+    auto* loader = platform->oneShotLoader(nullptr);
+    QSignalSpy completed(loader, &VariablesLoader::completed);
+    QSignalSpy destroyed(loader, &QObject::destroyed);
+    if (post)
+        loader->post(platform->serverAddress(QStringLiteral("post.php")),
+                     UrlVariables{{"Name", "Lina"}, {"spec", "Statics"}});
+    else
+        loader->get(platform->serverAddress(QStringLiteral("TovelApp/Vibrations.txt")));
+    QVERIFY(destroyed.wait(10'000));
+    QCOMPARE(peer.requests.size(), requests);
+    QCOMPARE(completed.size(), completes ? 1 : 0);
+    if (post)
+        QCOMPARE(peer.requests.first().body, QByteArray("Name=Lina&spec=Statics"));
 }
 
 void PlatformTest::loaderReadsPackagedFiles() {
