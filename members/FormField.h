@@ -28,4 +28,12 @@ Label* addBoxMessage(View* box, const QString& name);
 // How far a field starts below the top of its labelled area.
 inline constexpr qreal captionHeight = 24;
 
+// The longest value that the makers' server takes in each field, in characters as it counts
+// them (code points). A field holds no more, so that the form never thanks a student for a
+// request that the server then refuses.
+inline constexpr int maxDigits = 32; // university IDs and phone numbers
+inline constexpr int maxName = 100;
+inline constexpr int maxEmail = 254;
+inline constexpr int maxSpecification = 2000;
+
 } // namespace tovel

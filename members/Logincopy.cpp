@@ -123,15 +123,18 @@ void makeForm(QGraphicsItem* parent) {
     qreal top = 136;
     addLabelledField(parent, QStringLiteral("uid"), QStringLiteral("University ID"),
                      QStringLiteral("Digits only, e.g. 20201234"),
-                     QRectF(theme::margin, top, contentWidth, fieldArea));
+                     QRectF(theme::margin, top, contentWidth, fieldArea))
+        ->setMaxLength(maxDigits);
     top += rowStep;
     addLabelledField(parent, QStringLiteral("fname"), QStringLiteral("First name"),
                      QStringLiteral("Your first name"),
-                     QRectF(theme::margin, top, contentWidth, fieldArea));
+                     QRectF(theme::margin, top, contentWidth, fieldArea))
+        ->setMaxLength(maxName);
     top += rowStep;
     addLabelledField(parent, QStringLiteral("mnum"), QStringLiteral("Mobile number"),
                      QStringLiteral("Digits only, e.g. 0791234567"),
-                     QRectF(theme::margin, top, contentWidth, fieldArea));
+                     QRectF(theme::margin, top, contentWidth, fieldArea))
+        ->setMaxLength(maxDigits);
     top += rowStep + 12;
 
     auto* send = new Button(QStringLiteral("but"), QStringLiteral("Sign up"), parent);

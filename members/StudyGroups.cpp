@@ -68,18 +68,22 @@ void makeForm(QGraphicsItem* parent) {
     qreal top = 80;
     addLabelledField(parent, QStringLiteral("Name"), QStringLiteral("Name"),
                      QStringLiteral("Your full name"),
-                     QRectF(theme::margin, top, contentWidth, fieldArea));
+                     QRectF(theme::margin, top, contentWidth, fieldArea))
+        ->setMaxLength(maxName);
     top += rowStep;
     const qreal half = (contentWidth - theme::margin) / 2;
     addLabelledField(parent, QStringLiteral("phonenumber"), QStringLiteral("Phone number"),
-                     QStringLiteral("Digits only"), QRectF(theme::margin, top, half, fieldArea));
+                     QStringLiteral("Digits only"), QRectF(theme::margin, top, half, fieldArea))
+        ->setMaxLength(maxDigits);
     addLabelledField(parent, QStringLiteral("UniId"), QStringLiteral("University ID"),
                      QStringLiteral("Digits only"),
-                     QRectF(2 * theme::margin + half, top, half, fieldArea));
+                     QRectF(2 * theme::margin + half, top, half, fieldArea))
+        ->setMaxLength(maxDigits);
     top += rowStep;
     addLabelledField(parent, QStringLiteral("Email"), QStringLiteral("E-mail (optional)"),
                      QStringLiteral("name@example.com"),
-                     QRectF(theme::margin, top, contentWidth, fieldArea));
+                     QRectF(theme::margin, top, contentWidth, fieldArea))
+        ->setMaxLength(maxEmail);
     top += rowStep;
     addCaption(parent, QStringLiteral("Course"), QStringLiteral("Course"),
                QRectF(theme::margin, top, contentWidth, fieldArea));
@@ -93,7 +97,8 @@ void makeForm(QGraphicsItem* parent) {
     addLabelledField(parent, QStringLiteral("Specification"),
                      QStringLiteral("What group do you want?"),
                      QStringLiteral("Topics, times, how many students\u2026"),
-                     QRectF(theme::margin, top, contentWidth, specArea), TextField::Lines::Several);
+                     QRectF(theme::margin, top, contentWidth, specArea), TextField::Lines::Several)
+        ->setMaxLength(maxSpecification);
     top += specArea + 14;
 
     auto* submit = new Button(QStringLiteral("submitbtn"), QStringLiteral("Send request"), parent);

@@ -1,5 +1,7 @@
 #include "platform/AppSettings.h"
 
+#include "platform/CommandLine.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -41,6 +43,12 @@ bool takeUrl(const QString& text, const QString& source, QUrl* out, QString* err
 
 } // namespace
 
+QString AppSettings::userSettingsFile() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("TovelApp"),
+                     QStringLiteral("TovelApp"))
+        .fileName();
+}
+
 QUrl AppSettings::defaultServerBaseUrl() { return QUrl(QStringLiteral("http://127.0.0.1:8080/")); }
 
 bool AppSettings::isWebAddress(const QUrl& url) {
@@ -66,15 +74,12 @@ std::optional<AppSettings> AppSettings::load(const QStringList& arguments,
     if (!settingsFile.isEmpty() && QFileInfo::exists(settingsFile))
         file.emplace(settingsFile, QSettings::IniFormat);
 
+    const auto line = CommandLine::parse(arguments, error);
+    if (!line)
+        return std::nullopt;
     QUrl server = defaultServerBaseUrl();
-    const qsizetype flag = arguments.indexOf(QStringLiteral("--server-url"));
-    if (flag >= 0) {
-        if (flag + 1 >= arguments.size()) {
-            if (error)
-                *error = QStringLiteral("--server-url needs an address");
-            return std::nullopt;
-        }
-        if (!takeUrl(arguments.at(flag + 1), QStringLiteral("--server-url"), &server, error))
+    if (line->serverUrl) {
+        if (!takeUrl(*line->serverUrl, QStringLiteral("--server-url"), &server, error))
             return std::nullopt;
     } else if (environment.contains(QStringLiteral("TOVELAPP_SERVER_URL"))) {
         if (!takeUrl(environment.value(QStringLiteral("TOVELAPP_SERVER_URL")),

@@ -20,13 +20,18 @@ struct AppSettings {
 
     static QUrl defaultServerBaseUrl();
 
+    // The settings file: Qt's user-scope INI file of organisation and application TovelApp,
+    // ~/.config/TovelApp/TovelApp.ini on Linux ($XDG_CONFIG_HOME in place of ~/.config when
+    // set). The local stores live elsewhere, in the app's data folder.
+    static QString userSettingsFile();
+
     // Defaults for everything, around the given server address.
     static AppSettings defaults(const QUrl& serverBaseUrl = defaultServerBaseUrl());
 
-    // The server address comes from --server-url URL, else TOVELAPP_SERVER_URL, else the
-    // settings file, else the default; the other values from the settings file, else their
-    // defaults. Gives nothing, with the reason in error, for a value that is not an http or
-    // https address.
+    // The server address comes from --server-url URL (the last one given), else
+    // TOVELAPP_SERVER_URL, else the settings file, else the default; the other values from the
+    // settings file, else their defaults. Gives nothing, with the reason in error, for a
+    // command line that CommandLine refuses or a value that is not an http or https address.
     static std::optional<AppSettings> load(const QStringList& arguments,
                                            const QProcessEnvironment& environment,
                                            const QString& settingsFile, QString* error);

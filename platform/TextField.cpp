@@ -5,9 +5,109 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
+#include <QValidator>
+
+#include <algorithm>
+#include <utility>
 
 namespace tovel {
+
+namespace {
+
+// Code points of a text; a lone surrogate counts as one, as it would once encoded.
+qsizetype codePoints(QStringView text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++count) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    }
+    return count;
+}
+
+// What to take out of a text of more than `limit` code points: the code points just before
+// `end`, where the latest typing or paste ended, so that what was there before stays; or,
+// when there are not enough of them there, the end of the text. A surrogate pair goes whole.
+std::pair<qsizetype, qsizetype> overLimit(QStringView text, qsizetype end, int limit) {
+    qsizetype excess = codePoints(text) - limit;
+    if (limit <= 0 || excess <= 0)
+        return {end, end};
+    end = std::clamp<qsizetype>(end, 0, text.size());
+    if (codePoints(text.first(end)) < excess)
+        end = text.size();
+    qsizetype from = end;
+    for (; excess > 0; --excess)
+        from -= from >= 2 && text[from - 1].isLowSurrogate() && text[from - 2].isHighSurrogate()
+                    ? 2
+                    : 1;
+    return {from, end};
+}
+
+// The rules of a single-line field: digits only when asked, and its maximum length. A line
+// edit takes the text as the validator leaves it, so a paste over the limit is cut, not
+// refused.
+class InputRules final : public QValidator {
+public:
+    InputRules(bool digitsOnly, int maxLength, QObject* parent)
+        : QValidator(parent)
+        , digitsOnly_(digitsOnly)
+        , maxLength_(maxLength) {}
+
+    State validate(QString& text, int& cursor) const override {
+        if (digitsOnly_ && !std::all_of(text.cbegin(), text.cend(),
+                                        [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return Invalid;
+        const auto [from, to] = overLimit(text, cursor, maxLength_);
+        text.remove(from, to - from);
+        if (cursor >= to)
+            cursor -= static_cast<int>(to - from);
+        else if (cursor > from)
+            cursor = static_cast<int>(from);
+        return Acceptable;
+    }
+
+private:
+    bool digitsOnly_;
+    int maxLength_;
+};
+
+// The maximum length of a field of several lines, held on its document: after each change
+// the document is cut back to the limit, and the cut joins the change's own undo step.
+class DocumentLimit final : public QObject {
+public:
+    explicit DocumentLimit(QTextDocument* document)
+        : QObject(document)
+        , document_(document) {
+        connect(document, &QTextDocument::contentsChange, this,
+                [this](int position, int, int added) { changeEnd_ = position + added; });
+        connect(document, &QTextDocument::contentsChanged, this, &DocumentLimit::enforce);
+    }
+
+    void setLimit(int limit) {
+        limit_ = limit;
+        changeEnd_ = -1;
+        enforce();
+    }
+
+private:
+    void enforce() {
+        const QString text = document_->toPlainText(); // positions match the document's
+        const auto [from, to] = overLimit(text, changeEnd_ < 0 ? text.size() : changeEnd_, limit_);
+        if (from == to)
+            return;
+        QTextCursor cursor(document_);
+        cursor.joinPreviousEditBlock();
+        cursor.setPosition(static_cast<int>(from));
+        cursor.setPosition(static_cast<int>(to), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        cursor.endEditBlock();
+    }
+
+    QTextDocument* document_;
+    int limit_ = 0;
+    int changeEnd_ = -1;
+};
+
+} // namespace
 
 TextField::TextField(const QString& name, Lines lines, QGraphicsItem* parent)
     : QGraphicsProxyWidget(parent) {
@@ -42,13 +142,33 @@ void TextField::setText(const QString& text) {
 void TextField::setDigitsOnly(bool digitsOnly) {
     Q_ASSERT_X(line_, "TextField", "digit restriction is for single-line fields");
     digitsOnly_ = digitsOnly;
-    if (digitsOnly) {
-        static const QRegularExpression digits(QStringLiteral("[0-9]*"));
-        line_->setValidator(new QRegularExpressionValidator(digits, line_));
-        line_->setInputMethodHints(Qt::ImhDigitsOnly);
+    applyInputRules();
+}
+
+void TextField::setMaxLength(int codePoints) {
+    maxLength_ = std::max(codePoints, 0);
+    applyInputRules();
+}
+
+void TextField::applyInputRules() {
+    if (line_) {
+        delete line_->validator();
+        line_->setValidator(digitsOnly_ || maxLength_ > 0
+                                ? new InputRules(digitsOnly_, maxLength_, line_)
+                                : nullptr);
+        line_->setInputMethodHints(digitsOnly_ ? Qt::ImhDigitsOnly : Qt::ImhNone);
+        // A validator acts on the next change; what the field holds now is held to it too.
+        line_->setText(line_->text());
     } else {
-        line_->setValidator(nullptr);
-        line_->setInputMethodHints(Qt::ImhNone);
+        // (findChild would need a meta-object of its own to tell the limit from the layout.)
+        DocumentLimit* limit = nullptr;
+        for (QObject* child : plain_->document()->children()) {
+            if ((limit = dynamic_cast<DocumentLimit*>(child)))
+                break;
+        }
+        if (!limit)
+            limit = new DocumentLimit(plain_->document());
+        limit->setLimit(maxLength_);
     }
 }
 

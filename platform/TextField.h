@@ -23,6 +23,12 @@ public:
     // Typed characters other than "0" to "9" are refused, and the phone offers its digit pad.
     void setDigitsOnly(bool digitsOnly);
     bool digitsOnly() const { return digitsOnly_; }
+    // The field holds no more than this many characters, counted as Unicode code points (as
+    // the makers' server counts them); 0 for no limit. What goes past it, typed, pasted or
+    // set, is cut at the limit: what the field held stays, the end of the new text goes, and
+    // a character outside the Basic Multilingual Plane is never split.
+    void setMaxLength(int codePoints);
+    int maxLength() const { return maxLength_; }
     // Selects from position begin up to end, held to the length of the text.
     void selectRange(int begin, int end);
     QString selectedText() const;
@@ -38,9 +44,13 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    // Puts the digit restriction and the maximum length on the system widget.
+    void applyInputRules();
+
     QPointer<QLineEdit> line_;
     QPointer<QPlainTextEdit> plain_;
     bool digitsOnly_ = false;
+    int maxLength_ = 0;
     bool pressed_ = false;
 };
 

@@ -14,7 +14,8 @@ namespace tovel {
 // Fetches URL-encoded variables over HTTP, or from a file packaged with the app, and hands
 // them to completed(). It completes only for a reply with a success status whose whole body
 // decodes; anything else (no connection, an error status, a body not in the URL-encoded form,
-// a server that stays silent for 30 seconds) completes nothing and is otherwise silent.
+// a server that stays silent for 30 seconds) completes nothing and is otherwise silent. A
+// UTF-8 byte order mark at the start of a body is not read.
 class VariablesLoader : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +27,9 @@ public:
     explicit VariablesLoader(QNetworkAccessManager& network, QObject* parent = nullptr);
 
     void get(const QUrl& url);
-    // Posts the variables as an HTML form would (application/x-www-form-urlencoded).
+    // Posts the variables as an HTML form would (application/x-www-form-urlencoded). A post
+    // goes out once: a server that closes the connection before answering makes it a failed
+    // request, never one sent again.
     void post(const QUrl& url, const UrlVariables& body);
     // Reads a file packaged with the app, by its path relative to the packaged data.
     void loadPackaged(const QString& relativePath);

@@ -3,7 +3,6 @@
 #include "platform/Theme.h"
 
 #include <QApplication>
-#include <QStandardPaths>
 #include <QStyleFactory>
 
 namespace tovel {
@@ -15,11 +14,8 @@ void AppWindow::prepareApplication() {
 }
 
 std::unique_ptr<AppWindow> AppWindow::create(const QStringList& arguments, QString* error) {
-    const QString settingsFile =
-        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-        QStringLiteral("/TovelApp.ini");
-    auto settings =
-        AppSettings::load(arguments, QProcessEnvironment::systemEnvironment(), settingsFile, error);
+    auto settings = AppSettings::load(arguments, QProcessEnvironment::systemEnvironment(),
+                                      AppSettings::userSettingsFile(), error);
     if (!settings)
         return nullptr;
     return std::make_unique<AppWindow>(std::move(*settings));

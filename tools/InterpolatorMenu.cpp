@@ -217,8 +217,8 @@ void InterpolatorMenu::compute() {
     const double x = read(u"tt2");
     const double x2 = read(u"tt3");
     const double q = (x - x1) / (x2 - x1);
-    // Kept as separate steps so that no compiler fuses the product and the sum into one
-    // rounding, which would move results that sit on a half.
+    // Each step rounds on its own; the build forbids fusing the product and the sum into one
+    // rounding (a fused multiply-add), which would move results that sit near a half.
     const double product = q * (y2 - y1);
     const double r = product + y1;
     xxx->setText(QString::fromStdString(numberText(setPrecision(r, 7))));

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <string_view>
 
 namespace tovel {
 
@@ -32,6 +34,23 @@ SteamColumns parseSteamTable(const QString& value) {
     return columns;
 }
 
+namespace {
+
+// Whether the 64-bit value itself (not the decimal it was read from) lies exactly halfway
+// between two five-digit numbers: its exact decimal expansion is five digits, a 5, and
+// nothing after. Every double's expansion ends within 767 significant digits.
+bool isHalfAtFifthDigit(double magnitude) {
+    char exact[800];
+    const auto result =
+        std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::scientific, 767);
+    const std::string_view digits(exact, static_cast<std::size_t>(result.ptr - exact));
+    // "d.dddd5000...0e±x": the sixth significant digit stands at index 6.
+    const std::size_t e = digits.find('e');
+    return digits[6] == '5' && digits.find_first_not_of('0', 7) == e;
+}
+
+} // namespace
+
 QString fiveDigitText(double value) {
     if (std::isnan(value))
         return QStringLiteral("NaN");
@@ -40,11 +59,18 @@ QString fiveDigitText(double value) {
     if (value == 0)
         return QStringLiteral("0.0000");
 
+    // to_chars rounds an exact half to even, where a student rounding by hand goes away from
+    // zero. The next double away from zero lies past the half and far short of the next
+    // one, so it rounds the way the student does; every other value rounds as it is.
+    double magnitude = std::abs(value);
+    if (isHalfAtFifthDigit(magnitude))
+        magnitude = std::nextafter(magnitude, std::numeric_limits<double>::infinity());
+
     // "d.dddde±x", rounded once, from the exact value; the exponent is that of the rounded
     // value, so 99999.5 comes out as 1.0000e+05.
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value),
-                                      std::chars_format::scientific, 4);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 4);
     *result.ptr = '\0';
     const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const QString digits =

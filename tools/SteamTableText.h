@@ -25,7 +25,8 @@ SteamColumns parseSteamTable(const QString& value);
 
 // A computed property as the panel shows it: five significant digits, trailing zeros
 // included, plain for decimal exponents from -6 to 4 ("0.0010000", "206.00", "12346") and
-// "1.0000e+5" beyond them; "NaN" for a value that could not be computed.
+// "1.0000e+5" beyond them; "NaN" for a value that could not be computed. A value exactly
+// halfway at the fifth digit rounds away from zero, as by hand (2385.25 shows "2385.3").
 QString fiveDigitText(double value);
 
 } // namespace tovel

@@ -105,6 +105,7 @@ class CourseLinksTest : public QObject {
 private slots:
     void layout_data();
     void layout();
+    void listSavedWithAByteOrderMark();
     void failedFetchLeavesThePageEmpty_data();
     void failedFetchLeavesThePageEmpty();
     void windowShowsOnePageAtATime_data();
@@ -223,6 +224,14 @@ void CourseLinksTest::layout() {
     QCOMPARE(stage.peer.requests.size(), 1);
     QCOMPARE(stage.peer.requests[0].method, QByteArray("GET"));
     QCOMPARE(stage.peer.requests[0].target, QByteArray("/TovelApp/Vibrations.txt"));
+}
+
+void CourseLinksTest::listSavedWithAByteOrderMark() {
+    // As an editor saves it: the mark first, then the text-book count.
+    PageStage stage(serving("\xEF\xBB\xBF" + listFile({2, 0, 1}, {2, 0, 1})));
+    QVERIFY(stage.fetched());
+    QCOMPARE(stage.layout(), QStringLiteral("TBLink1@-42.75 TextBooks@-100 TBLink2@47.25 "
+                                            "NBLink1@147.25 NoteBooks@97.25"));
 }
 
 void CourseLinksTest::failedFetchLeavesThePageEmpty_data() {

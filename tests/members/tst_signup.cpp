@@ -119,9 +119,11 @@ private slots:
     void registeredIdCanBeCorrected();
     void fieldsAreReadWhenReplyArrives();
     void twoTapsBeforeReply();
+    void checkClosedUnansweredIsSentOnce();
     void thanksClipHidesSignUpAt106();
 
     void firstStartAgainstServer();
+    void signUpReachesServer_data();
     void signUpReachesServer();
 };
 
@@ -168,6 +170,7 @@ void tst_SignUp::checkInWithoutReplyRepeatsEveryPass_data() {
     QTest::newRow("error status") << ScriptedPeer::respond(500, "found=true");
     QTest::newRow("not URL-encoded") << ScriptedPeer::ok("<html>Not here</html>");
     QTest::newRow("cut short") << ScriptedPeer::cutShort("found=false", 3);
+    QTest::newRow("closed without an answer") << ScriptedPeer::Reply{QByteArray(), false, true};
 }
 
 void tst_SignUp::checkInWithoutReplyRepeatsEveryPass() {
@@ -295,6 +298,11 @@ void tst_SignUp::fieldInput_data() {
     QTest::newRow("fname takes any text") << "fname"
                                           << "Lina Al-Ahmad 2"
                                           << "Lina Al-Ahmad 2";
+    // No more than the makers' server takes.
+    QTest::newRow("uid takes 32 digits") << "uid" << QString(33, u'2') << QString(32, u'2');
+    QTest::newRow("fname takes 100 characters")
+        << "fname" << QString(101, u'\u00d1') << QString(100, u'\u00d1');
+    QTest::newRow("mnum takes 32 digits") << "mnum" << QString(33, u'7') << QString(32, u'7');
 }
 
 void tst_SignUp::fieldInput() {
@@ -310,12 +318,13 @@ void tst_SignUp::fieldInput() {
     typeInto(stage, field, typed);
     QCOMPARE(input->text(), kept);
 
-    // Coming back to the field selects what it holds, so typing replaces it.
+    // Coming back to the field selects what it holds up to position 99, so typing replaces
+    // that.
     stage.tap(field == u"uid" ? QStringLiteral("SignUp/fname") : QStringLiteral("SignUp/uid"));
     stage.tap(input);
-    QCOMPARE(input->selectedText(), kept);
+    QCOMPARE(input->selectedText(), kept.left(99));
     stage.type(QStringLiteral("9"));
-    QCOMPARE(input->text(), QStringLiteral("9"));
+    QCOMPARE(input->text(), QStringLiteral("9") + kept.mid(99));
 }
 
 void tst_SignUp::checkReply_data() {
@@ -427,6 +436,23 @@ void tst_SignUp::twoTapsBeforeReply() {
     QCOMPARE(onDisk(platform, QStringLiteral("uid")), lina.uid);
 }
 
+void tst_SignUp::checkClosedUnansweredIsSentOnce() {
+    ScriptedMakers server;
+    // The tap's check is closed unanswered; one sent again would be answered and sign up.
+    server.queue(checkPath, {ScriptedPeer::Reply{QByteArray(), false, true}});
+    server.always(checkPath, ScriptedPeer::ok("found=false"));
+    TestPlatform platform(server.url());
+    Stage stage(*platform);
+    signUp(stage, lina);
+    QTRY_COMPARE(server.posts(checkPath).size(), 1);
+    QTRY_COMPARE(pendingRequests(stage.item(QStringLiteral("SignUp"))), 0);
+    QCOMPARE(server.posts(checkPath).size(), 1);
+    QVERIFY(server.posts(registerPath).isEmpty());
+    QVERIFY(!stage.shown(QStringLiteral("SignUp/tm")));
+    QVERIFY(!stage.shown(QStringLiteral("SignUp/ermsgm")));
+    QVERIFY(!store(platform).get(QStringLiteral("uid")));
+}
+
 void tst_SignUp::thanksClipHidesSignUpAt106() {
     ScriptedMakers server;
     server.queue(checkPath, {ScriptedPeer::ok("found=false")});
@@ -463,11 +489,19 @@ void tst_SignUp::firstStartAgainstServer() {
              std::optional<QString>(QStringLiteral("na")));
 }
 
+void tst_SignUp::signUpReachesServer_data() {
+    QTest::addColumn<Student>("student");
+    QTest::newRow("ordinary") << Student{QStringLiteral("20195501"), QStringLiteral("Sara"),
+                                         QStringLiteral("0795550101")};
+    // The longest of each that the fields take, and the server too.
+    QTest::newRow("every field at its maximum")
+        << Student{QString(32, u'3'), QString(100, u'\u00d1'), QString(32, u'7')};
+}
+
 void tst_SignUp::signUpReachesServer() {
+    QFETCH(Student, student);
     ServerProcess server;
     QVERIFY(server.start());
-    const Student student{QStringLiteral("20195501"), QStringLiteral("Sara"),
-                          QStringLiteral("0795550101")};
     QCOMPARE(askServerFound(server.baseUrl(), student.uid), QStringLiteral("false"));
     {
         TestPlatform platform(server.baseUrl());

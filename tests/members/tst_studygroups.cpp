@@ -10,7 +10,9 @@
 #include "platform/Label.h"
 #include "platform/TextField.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -94,6 +96,24 @@ bool fieldsHold(Stage& stage, const Request& request) {
            field(stage, "Specification")->text() == request.spec;
 }
 
+// Fills the field up to its maximum with the filler, then types one more character at its end
+// and pastes a text one longer over all of it, as a student would; gives what the field held
+// after each of the two.
+QStringList overfill(Stage& stage, const QString& name, int maximum, QChar filler) {
+    auto* input = stage.item<TextField>(QStringLiteral("StudyGroups/") + name);
+    QStringList held;
+    input->setText(QString(maximum, filler));
+    stage.tap(input);
+    input->selectRange(maximum, maximum); // the caret at the end, the selection gone
+    stage.type(QStringLiteral("9"));
+    held << input->text();
+    QGuiApplication::clipboard()->setText(QString(maximum + 1, filler));
+    QTest::keyClick(input->widget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(input->widget(), Qt::Key_V, Qt::ControlModifier);
+    held << input->text();
+    return held;
+}
+
 // Whether some table of the server's database holds a row with every one of these values,
 // whatever the server names its tables and columns. Opened read-only, beside the server.
 bool databaseHoldsRow(const QString& file, const QStringList& values) {
@@ -143,12 +163,15 @@ private slots:
     void startsEmptyWithCourseList();
     void digitFields_data();
     void digitFields();
+    void fieldsTakeNoMoreThanTheServer_data();
+    void fieldsTakeNoMoreThanTheServer();
     void request_data();
     void request();
     void noteStaysForTheLatestTap();
     void eachReplyEmptiesTheFields();
     void failedRequestKeepsTheFields_data();
     void failedRequestKeepsTheFields();
+    void requestReachesServerStore_data();
     void requestReachesServerStore();
 };
 
@@ -195,6 +218,28 @@ void tst_StudyGroups::digitFields() {
     stage.tap(QStringLiteral("StudyGroups/") + name);
     stage.type(typed);
     QCOMPARE(stage.item<TextField>(QStringLiteral("StudyGroups/") + name)->text(), kept);
+}
+
+void tst_StudyGroups::fieldsTakeNoMoreThanTheServer_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QChar>("filler");
+    QTest::newRow("name: 100 characters") << "Name" << 100 << QChar(u'\u00d1');
+    QTest::newRow("phone: 32 digits") << "phonenumber" << 32 << QChar(u'7');
+    QTest::newRow("university ID: 32 digits") << "UniId" << 32 << QChar(u'2');
+    QTest::newRow("e-mail: 254 characters") << "Email" << 254 << QChar(u'e');
+    QTest::newRow("Specification: 2,000 characters") << "Specification" << 2000 << QChar(u'\u6f22');
+}
+
+void tst_StudyGroups::fieldsTakeNoMoreThanTheServer() {
+    QFETCH(QString, name);
+    QFETCH(int, maximum);
+    QFETCH(QChar, filler);
+    TestPlatform platform;
+    Stage stage(*platform);
+    openForm(stage);
+    const QString full(maximum, filler);
+    QCOMPARE(overfill(stage, name, maximum, filler), (QStringList{full, full}));
 }
 
 void tst_StudyGroups::request_data() {
@@ -318,12 +363,14 @@ void tst_StudyGroups::failedRequestKeepsTheFields_data() {
     QTest::newRow("error status") << ScriptedPeer::respond(500, "status=received");
     QTest::newRow("not URL-encoded") << ScriptedPeer::ok("<html>Saved</html>");
     QTest::newRow("cut short") << ScriptedPeer::cutShort("status=received", 4);
+    QTest::newRow("closed without an answer") << ScriptedPeer::Reply{QByteArray(), false, true};
 }
 
 void tst_StudyGroups::failedRequestKeepsTheFields() {
     QFETCH(ScriptedPeer::Reply, reply);
     ScriptedMakers server;
-    server.always(studyGroupPath, reply);
+    // Only the first post fails: one sent again would be acknowledged and empty the fields.
+    server.queue(studyGroupPath, {reply});
     TestPlatform platform(server.url());
     Stage stage(*platform);
     openForm(stage);
@@ -333,19 +380,35 @@ void tst_StudyGroups::failedRequestKeepsTheFields() {
     QCOMPARE(stage.item<Label>(path("Notifi/messagetxt"))->text(), thanksNote);
     QTRY_COMPARE(server.posts(studyGroupPath).size(), 1);
     QTRY_COMPARE(pendingRequests(stage.item(QStringLiteral("StudyGroups"))), 0);
+    QCOMPARE(server.posts(studyGroupPath).size(), 1);
     QVERIFY(fieldsHold(stage, request));
 }
 
+void tst_StudyGroups::requestReachesServerStore_data() {
+    QTest::addColumn<Request>("request");
+    Request ordinary;
+    ordinary.name = QStringLiteral("Yara Nasser");
+    ordinary.spec = QStringLiteral("Fluid Mechanics II, weekends, 4 students");
+    QTest::newRow("ordinary") << ordinary;
+    // The longest of each that the fields take, and the server too.
+    Request longest;
+    longest.name = QString(100, u'\u00d1');
+    longest.phone = QString(32, u'7');
+    longest.email = QString(242, u'e') + QStringLiteral("@example.com");
+    longest.uniId = QString(32, u'2');
+    longest.spec = QString(2000, u's');
+    QTest::newRow("every field at its maximum") << longest;
+}
+
 void tst_StudyGroups::requestReachesServerStore() {
+    QFETCH(Request, request);
     ServerProcess server;
     QVERIFY(server.start());
     TestPlatform platform(server.baseUrl());
     Stage stage(*platform);
     openForm(stage);
-    Request request;
-    request.name = QStringLiteral("Yara Nasser");
-    request.spec = QStringLiteral("Fluid Mechanics II, weekends, 4 students");
     fill(stage, request);
+    QVERIFY(fieldsHold(stage, request));
     stage.tap(path("submitbtn"));
     // Emptied fields mean the server acknowledged it, which it does once the row is committed.
     QTRY_VERIFY_WITH_TIMEOUT(fieldsEmpty(stage), 10'000);

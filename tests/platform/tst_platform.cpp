@@ -8,6 +8,7 @@
 #include "platform/TextField.h"
 #include "platform/VariablesLoader.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -38,8 +39,12 @@ private slots:
     void loaderCompletesOnlyOnDecodedSuccess_data();
     void loaderCompletesOnlyOnDecodedSuccess();
     void loaderCompletesNothingWhenNobodyListens();
+    void loaderReadsPastAByteOrderMark_data();
+    void loaderReadsPastAByteOrderMark();
     void loaderPostsAFormBody();
     void loaderGivesUpOnASilentServer();
+    void closedBeforeAnsweringPostIsNotSentAgain_data();
+    void closedBeforeAnsweringPostIsNotSentAgain();
     void loaderReadsPackagedFiles();
 
     void downloadSavesOnlyAWholeSuccess_data();
@@ -59,6 +64,8 @@ private slots:
     void serverAddressKeepsSpaces();
 
     void digitFieldRefusesLetters();
+    void fieldHoldsNoMoreThanItsMaximum_data();
+    void fieldHoldsNoMoreThanItsMaximum();
     void focusedButtonSeesKeysAndListenerSeesEachKeyOnce();
 };
 
@@ -105,6 +112,37 @@ void PlatformTest::loaderCompletesNothingWhenNobodyListens() {
     QCOMPARE(completed.size(), 0);
 }
 
+void PlatformTest::loaderReadsPastAByteOrderMark_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArrayList>("names"); // of the decoded pairs, in order
+    const QByteArray mark = "\xEF\xBB\xBF";
+    QTest::newRow("mark first") << mark + "TBNumberOfLinks=1\n&TBLink1name=A"
+                                << QByteArrayList{"TBNumberOfLinks", "TBLink1name"};
+    QTest::newRow("mark alone") << mark << QByteArrayList();
+    QTest::newRow("only the first of two marks")
+        << mark + mark + "a=1" << QByteArrayList{mark + 'a'};
+    QTest::newRow("mark further on stays")
+        << "a=1&" + mark + "b=2" << QByteArrayList{"a", mark + 'b'};
+    QTest::newRow("part of a mark stays")
+        << QByteArray("\xEF\xBB") + "a=1" << QByteArrayList{QByteArray("\xEF\xBB") + 'a'};
+}
+
+void PlatformTest::loaderReadsPastAByteOrderMark() {
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArrayList, names);
+    ScriptedPeer peer([body](const ScriptedPeer::Request&) { return ScriptedPeer::ok(body); });
+    TestPlatform platform(peer.url());
+    VariablesLoader loader(platform->network());
+    QSignalSpy completed(&loader, &VariablesLoader::completed);
+    loader.get(peer.url());
+    QVERIFY(completed.wait(10'000));
+    const auto variables = completed.first().first().value<UrlVariables>();
+    QByteArrayList decoded;
+    for (const auto& [name, value] : variables.pairs())
+        decoded << QByteArray::fromStdString(name);
+    QCOMPARE(decoded, names);
+}
+
 void PlatformTest::loaderPostsAFormBody() {
     ScriptedPeer peer([](const ScriptedPeer::Request&) { return ScriptedPeer::ok("found=false"); });
     TestPlatform platform(peer.url());
@@ -132,6 +170,42 @@ void PlatformTest::loaderGivesUpOnASilentServer() {
     QVERIFY(destroyed.wait(10'000));
     QCOMPARE(completed.size(), 0);
     QCOMPARE(peer.heldCount(), 1);
+}
+
+void PlatformTest::closedBeforeAnsweringPostIsNotSentAgain_data() {
+    QTest::addColumn<bool>("post");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("completes");
+    // The server may have stored a post before it closed: sent again, it would be stored twice.
+    QTest::newRow("a post fails") << true << 1 << false;
+    // Reading twice harms nothing; Qt's one more try is kept.
+    QTest::newRow("a get is tried again") << false << 2 << true;
+}
+
+void PlatformTest::closedBeforeAnsweringPostIsNotSentAgain() {
+    QFETCH(bool, post);
+    QFETCH(int, requests);
+    QFETCH(bool, completes);
+    // The first request is read and its connection closed unanswered; any after it is answered.
+    int seen = 0;
+    ScriptedPeer peer([&seen](const ScriptedPeer::Request&) {
+        return ++seen == 1 ? ScriptedPeer::Reply{QByteArray(), false, true}
+                           : ScriptedPeer::ok("status=received");
+    });
+    TestPlatform platform(peer.url());
+    auto* loader = platform->oneShotLoader(nullptr);
+    QSignalSpy completed(loader, &VariablesLoader::completed);
+    QSignalSpy destroyed(loader, &QObject::destroyed);
+    if (post)
+        loader->post(platform->serverAddress(QStringLiteral("post.php")),
+                     UrlVariables{{"Name", "Lina"}, {"spec", "Statics"}});
+    else
+        loader->get(platform->serverAddress(QStringLiteral("TovelApp/Vibrations.txt")));
+    QVERIFY(destroyed.wait(10'000));
+    QCOMPARE(peer.requests.size(), requests);
+    QCOMPARE(completed.size(), completes ? 1 : 0);
+    if (post)
+        QCOMPARE(peer.requests.first().body, QByteArray("Name=Lina&spec=Statics"));
 }
 
 void PlatformTest::loaderReadsPackagedFiles() {
@@ -327,6 +401,16 @@ void PlatformTest::settingsComeFromFlagEnvironmentOrFile_data() {
                                  << "https://b.example/";
     QTest::newRow("settings file") << QStringList{} << QString() << "http://c.example/app/"
                                    << "http://c.example/app/";
+    QTest::newRow("the last flag wins")
+        << QStringList{"--server-url", "http://a.example/", "--server-url", "http://d.example/"}
+        << QString() << QString() << "http://d.example/";
+    QTest::newRow("flag joined with =") << QStringList{"--server-url=http://a.example/"}
+                                        << QString() << QString() << "http://a.example/";
+    QTest::newRow("Qt's own options are let through")
+        << QStringList{"-style", "fusion", "--server-url", "http://a.example/", "--reverse"}
+        << QString() << QString() << "http://a.example/";
+    QTest::newRow("unknown option")
+        << QStringList{"--sever-url", "http://a.example/"} << QString() << QString() << QString();
     QTest::newRow("flag without value") << QStringList{"--server-url"} << QString() << QString()
                                         << QString();
     QTest::newRow("not a web address") << QStringList{"--server-url", "ftp://a.example/"}
@@ -390,6 +474,101 @@ void PlatformTest::digitFieldRefusesLetters() {
     QCOMPARE(field->text(), QStringLiteral("1234"));
     field->selectRange(0, 99);
     QCOMPARE(field->selectedText(), QStringLiteral("1234"));
+}
+
+void PlatformTest::fieldHoldsNoMoreThanItsMaximum_data() {
+    QTest::addColumn<bool>("several");  // lines
+    QTest::addColumn<bool>("digits");   // only
+    QTest::addColumn<int>("maximum");   // code points
+    QTest::addColumn<QString>("start"); // what the field holds, the caret after it
+    QTest::addColumn<int>("caret");     // where the new text goes; -1 at the end
+    QTest::addColumn<QString>("how");   // "type", "paste" or "set"
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("held");
+
+    const QString face = QStringLiteral("\U0001F600"); // two UTF-16 units, one code point
+    for (const bool several : {false, true}) {
+        const char* lines = several ? "several lines: " : "one line: ";
+        const auto row = [lines](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(QLatin1String(lines) + QLatin1String(name)));
+        };
+        row("typing past the maximum changes nothing")
+            << several << false << 5 << "abcde" << -1 << "type"
+            << "f"
+            << "abcde";
+        row("typing up to the maximum") << several << false << 5 << "ab" << -1 << "type"
+                                        << "cdefg"
+                                        << "abcde";
+        row("a paste is cut at the maximum") << several << false << 5 << "ab" << -1 << "paste"
+                                             << "cdefgh"
+                                             << "abcde";
+        row("a paste in the middle keeps both ends")
+            << several << false << 5 << "abcd" << 2 << "paste"
+            << "XYZ"
+            << "abXcd";
+        row("code points, not UTF-16 units, are counted")
+            << several << false << 3 << "" << -1 << "paste" << face + face + face
+            << face + face + face;
+        row("a surrogate pair is never split")
+            << several << false << 3 << "a" << -1 << "paste" << face + face + face
+            << QStringLiteral("a") + face + face;
+        row("a CJK character counts one") << several << false << 4 << "" << -1 << "paste"
+                                          << QStringLiteral("\u6f22\u5b57\u6f22\u5b57\u6f22")
+                                          << QStringLiteral("\u6f22\u5b57\u6f22\u5b57");
+        row("text set from the program is cut at its end")
+            << several << false << 5 << "" << -1 << "set"
+            << "abcdefg"
+            << "abcde";
+    }
+    QTest::newRow("several lines: a line break counts one")
+        << true << false << 5 << "" << -1 << "paste"
+        << "ab\ncd\nef"
+        << "ab\ncd";
+    QTest::newRow("digits: a paste with a letter is refused")
+        << false << true << 4 << "1" << -1 << "paste"
+        << "23a"
+        << "1";
+    QTest::newRow("digits: a long paste of digits is cut")
+        << false << true << 4 << "1" << -1 << "paste"
+        << "234567"
+        << "1234";
+}
+
+void PlatformTest::fieldHoldsNoMoreThanItsMaximum() {
+    QFETCH(bool, several);
+    QFETCH(bool, digits);
+    QFETCH(int, maximum);
+    QFETCH(QString, start);
+    QFETCH(int, caret);
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(QString, held);
+    QGraphicsScene scene;
+    auto* field = new TextField(QStringLiteral("field"),
+                                several ? TextField::Lines::Several : TextField::Lines::Single);
+    field->setSize(400, 120);
+    if (digits)
+        field->setDigitsOnly(true);
+    field->setMaxLength(maximum);
+    QCOMPARE(field->maxLength(), maximum);
+    scene.addItem(field);
+    QGraphicsView view(&scene);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    field->widget()->setFocus();
+    field->setText(start);
+    const int at = caret < 0 ? static_cast<int>(start.size()) : caret;
+    field->selectRange(at, at);
+
+    if (how == u"type") {
+        QTest::keyClicks(field->widget(), input);
+    } else if (how == u"paste") {
+        QGuiApplication::clipboard()->setText(input);
+        QTest::keyClick(field->widget(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        field->setText(input);
+    }
+    QCOMPARE(field->text(), held);
 }
 
 void PlatformTest::focusedButtonSeesKeysAndListenerSeesEachKeyOnce() {

@@ -102,6 +102,10 @@ void InterpolatorTest::workedResults_data() {
         << QStringList{"0", "0.0000001", "2", "1", "4"} << "0";
     QTest::newRow("negative exponent form")
         << QStringList{"0", "0.0000003", "2", "1", "4"} << "-1e-7";
+    // q x (y2 - y1) lies just above a half once rounded on its own; fused with the sum into
+    // one rounding it lies just below, and the seventh decimal goes down.
+    QTest::newRow("product and sum rounded one after the other")
+        << QStringList{"54.763", "99.41", "4", "6.071", "8.0"} << "77.8789843";
     QTest::newRow("x1 equal to x2") << QStringList{"5", "7", "3", "4", "3"} << "Infinity";
     QTest::newRow("x1 equal to x2, falling") << QStringList{"7", "5", "3", "4", "3"} << "-Infinity";
     QTest::newRow("zero over zero") << QStringList{"5", "7", "3", "3", "3"} << "NaN";

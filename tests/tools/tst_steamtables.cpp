@@ -197,6 +197,17 @@ void SteamTablesTest::fiveDigitText_data() {
     QTest::newRow("negative") << -2.5 << "-2.5000";
     QTest::newRow("negative exponent form") << -1e-7 << "-1.0000e-7";
     QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "NaN";
+    // A half at the fifth digit, exactly so in 64 bits, goes away from zero as by hand; one
+    // that is a half only in decimal keeps the side its 64-bit value lies on.
+    QTest::newRow("exact half after an even digit") << 2385.25 << "2385.3";
+    QTest::newRow("exact half after an odd digit") << 2385.75 << "2385.8";
+    QTest::newRow("exact half, whole number") << 12454.5 << "12455";
+    QTest::newRow("exact half, small") << 1.65625 << "1.6563";
+    QTest::newRow("exact half, exponent form") << 123445000.0 << "1.2345e+8";
+    QTest::newRow("exact half, negative") << -2385.25 << "-2385.3";
+    QTest::newRow("decimal half just below in binary") << 2.27595 << "2.2759";
+    QTest::newRow("decimal half just above in binary") << 1.00005 << "1.0001";
+    QTest::newRow("just below an exact half") << std::nextafter(2385.25, 0.0) << "2385.2";
 }
 
 void SteamTablesTest::fiveDigitText() {
@@ -290,8 +301,43 @@ void SteamTablesTest::lookUp_data() {
                        "33.621", "2482.0", "2515.6",    "0.12118", "8.8288", "8.9499"};
     QTest::newRow("halfway: the rows around it, not the two below")
         << byTemperature << "7.5"
-        << QStringList{"7.5",    "1.0503", "0.0010000", "126.67",  "31.520", "2353.7", "2385.2",
+        << QStringList{"7.5",    "1.0503", "0.0010000", "126.67",  "31.520", "2353.7", "2385.3",
                        "31.521", "2483.1", "2514.6",    "0.11370", "8.8487", "8.9624"};
+    // Midpoints whose computed value is exactly a half at the fifth digit, rounded by hand
+    // away from zero: ufg at 27.5 is 2304.3 + 0.5 x (2290.2 - 2304.3) = 2297.25.
+    QTest::newRow("a half in tenths")
+        << byTemperature << "27.5"
+        << QStringList{"27.5",   "3.7085", "0.0010035", "38.108",  "115.28", "2297.3", "2412.5",
+                       "115.28", "2435.8", "2551.0",    "0.40200", "8.1023", "8.5043"};
+    QTest::newRow("a half in tenths, ufg 2226.25")
+        << byTemperature << "52.5"
+        << QStringList{"52.5",   "14.057", "0.0010135", "10.796",  "219.79", "2226.3", "2446.0",
+                       "219.80", "2375.9", "2595.7",    "0.73590", "7.2964", "8.0323"};
+    QTest::newRow("a half in hundredths, uf 261.625")
+        << byTemperature << "62.5"
+        << QStringList{"62.5",   "22.494", "0.0010185", "6.9304",  "261.63", "2197.5", "2459.2",
+                       "261.65", "2351.6", "2613.2",    "0.86250", "7.0064", "7.8689"};
+    QTest::newRow("a half of a whole number, pressure 12454.5")
+        << byTemperature << "327.5"
+        << QStringList{"327.5",  "12455",  "0.0015445", "0.013581", "1490.4", "1015.8", "2506.3",
+                       "1509.7", "1165.5", "2675.2",    "3.5259",   "1.9405", "5.4665"};
+    // Pressure 18666 + 0.7 x 1155 = 19474.5 is a half; hfg 639.575 is one only in decimal,
+    // and its 64-bit value lies above it.
+    QTest::newRow("a half beside a decimal half")
+        << byTemperature << "363.5"
+        << QStringList{"363.5",  "19475",  "0.0019804", "0.0062931", "1762.3", "555.85", "2318.2",
+                       "1801.0", "639.58", "2440.5",    "3.9760",    "1.0049", "4.9809"};
+    // Each computed here is a decimal half at its fifth digit whose 64-bit value lies just
+    // off the half; a fused multiply-add lands on the other side of it and shows the other
+    // last digit.
+    QTest::newRow("pressure near a half, rounded step by step")
+        << byTemperature << "19.5"
+        << QStringList{"19.5",   "2.2759", "0.0010019", "59.769",  "81.819", "2319.8", "2401.6",
+                       "81.821", "2454.7", "2536.5",    "0.28930", "8.3881", "8.6774"};
+    QTest::newRow("entropy near a half, rounded step by step")
+        << byTemperature << "105.5"
+        << QStringList{"105.5",  "123.15", "0.0010475", "1.3975", "442.26", "2070.3", "2512.5",
+                       "442.38", "2241.8", "2684.2",    "1.3688", "5.9206", "7.2895"};
     QTest::newRow("just above the first row: no NaN")
         << byTemperature << "2"
         << QStringList{"2",      "0.71571", "0.0010000", "182.48",   "8.3823", "2369.3", "2377.7",
@@ -329,6 +375,14 @@ void SteamTablesTest::lookUp_data() {
         << byPressure << "22064"
         << QStringList{"22064",  "373.95", "0.003106", "0.003106", "2015.7", "0.000", "2015.7",
                        "2084.3", "0.000",  "2084.3",   "4.4070",   "0.0000", "4.4070"};
+    QTest::newRow("pressure halfway, hg 2549.25")
+        << byPressure << "3.5"
+        << QStringList{"3.5",    "26.520", "0.0010035", "40.222",  "111.17", "2300.0", "2411.2",
+                       "111.19", "2438.1", "2549.3",    "0.38835", "8.1365", "8.5249"};
+    QTest::newRow("pressure halfway, sf 1.65625")
+        << byPressure << "287.5"
+        << QStringList{"287.5",  "132.05", "0.0010715", "0.63150", "554.83", "1986.8", "2541.6",
+                       "555.14", "2167.8", "2722.9",    "1.6563",  "5.3499", "7.0061"};
     QTest::newRow("pressure between two rows")
         << byPressure << "1.25"
         << QStringList{"1.25",   "9.9943", "0.0010005", "108.57",  "41.989", "2346.6", "2388.7",
