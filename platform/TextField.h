@@ -10,6 +10,9 @@ namespace tovel {
 
 // A text input that the student types into: the system's own text field, in the scene, so
 // that selection, the on-screen keyboard and input methods behave as everywhere else.
+// The system widget is made the first time the field is on screen (most fields sit in panels
+// that a student may never open); until then the field keeps what it is told and hands it on
+// to the widget when it is made.
 class TextField : public QGraphicsProxyWidget {
     Q_OBJECT
 public:
@@ -29,17 +32,32 @@ public:
     void setPlaceholder(const QString& placeholder);
     void setSize(qreal width, qreal height);
 
+    // Whether the system widget has been made yet.
+    bool hasSystemWidget() const { return widget() != nullptr; }
+
 signals:
     // A tap on the field, after the field has taken the tap itself (focus, caret).
     void tapped();
 
 protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    // Makes the system widget once the field is on screen in a scene.
+    void makeWidgetWhenShown();
+    void applyDigitsOnly();
+
+    Lines lines_;
     QPointer<QLineEdit> line_;
     QPointer<QPlainTextEdit> plain_;
+    // What the field holds while it has no widget; the widget holds it from then on.
+    QString text_;
+    QString placeholder_;
+    int selectionBegin_ = 0;
+    int selectionEnd_ = 0;
+    QSizeF size_;
     bool digitsOnly_ = false;
     bool pressed_ = false;
 };

@@ -4,17 +4,39 @@
 
 namespace tovel::theme {
 
-QColor primary() { return QColor(0x1f, 0x4e, 0x8c); }
-QColor primaryDark() { return QColor(0x15, 0x38, 0x66); }
-QColor accent() { return QColor(0xf2, 0xa9, 0x00); }
-QColor background() { return QColor(0xf1, 0xf4, 0xf9); }
-QColor surface() { return QColor(0xff, 0xff, 0xff); }
-QColor surfaceAlt() { return QColor(0xe4, 0xea, 0xf3); }
-QColor outline() { return QColor(0xc9, 0xd3, 0xe0); }
-QColor text() { return QColor(0x1b, 0x24, 0x33); }
-QColor textMuted() { return QColor(0x5d, 0x6b, 0x80); }
-QColor textOnPrimary() { return QColor(0xff, 0xff, 0xff); }
-QColor danger() { return QColor(0xc6, 0x28, 0x28); }
+QColor primary() {
+    return QColor(0x1f, 0x4e, 0x8c);
+}
+QColor primaryDark() {
+    return QColor(0x15, 0x38, 0x66);
+}
+QColor accent() {
+    return QColor(0xf2, 0xa9, 0x00);
+}
+QColor background() {
+    return QColor(0xf1, 0xf4, 0xf9);
+}
+QColor surface() {
+    return QColor(0xff, 0xff, 0xff);
+}
+QColor surfaceAlt() {
+    return QColor(0xe4, 0xea, 0xf3);
+}
+QColor outline() {
+    return QColor(0xc9, 0xd3, 0xe0);
+}
+QColor text() {
+    return QColor(0x1b, 0x24, 0x33);
+}
+QColor textMuted() {
+    return QColor(0x5d, 0x6b, 0x80);
+}
+QColor textOnPrimary() {
+    return QColor(0xff, 0xff, 0xff);
+}
+QColor danger() {
+    return QColor(0xc6, 0x28, 0x28);
+}
 
 QColor category(int index) {
     switch (index) {
@@ -78,16 +100,11 @@ QFont font(Type type) {
 }
 
 QString widgetStyleSheet() {
-    return QStringLiteral(
-               "QLineEdit, QPlainTextEdit, QComboBox {"
-               "  background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
-               "  padding: 4px 10px; font-family: 'DejaVu Sans'; font-size: 16px; }"
-               "QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border: 2px solid %4; }"
-               "QComboBox::drop-down { width: 28px; border: none; }"
-               "QComboBox QAbstractItemView { background: %1; color: %2;"
-               "  selection-background-color: %5; font-size: 16px; }")
-        .arg(surface().name(), text().name(), outline().name(), primary().name(),
-             surfaceAlt().name());
+    return QStringLiteral("QLineEdit, QPlainTextEdit {"
+                          "  background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
+                          "  padding: 4px 10px; font-family: 'DejaVu Sans'; font-size: 16px; }"
+                          "QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid %4; }")
+        .arg(surface().name(), text().name(), outline().name(), primary().name());
 }
 
 } // namespace tovel::theme
