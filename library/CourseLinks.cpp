@@ -108,26 +108,27 @@ CourseLinks::CourseLinks(Platform& platform, const CourseRecord& course, QGraphi
     setFill(theme::background());
 
     // "Page <page> of <numpages>" stands in the band below the window, between the places of
-    // the previous and the next button.
-    const qreal band = window.bottom();
-    const qreal middle = theme::stageWidth / 2;
-    numpages_ = makeLabel(QStringLiteral("numpages"), QStringLiteral("1"),
-                          QRectF(middle + 14, band, 56, 50), theme::Type::BodyStrong, theme::text(),
-                          Qt::AlignLeft | Qt::AlignVCenter, this);
+    // the previous and the next button, laid out again whenever a number changes.
+    const QRectF band(0, window.bottom(), 0, 50);
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    numpages_ = makeLabel(QStringLiteral("numpages"), QStringLiteral("1"), band,
+                          theme::Type::BodyStrong, theme::text(), left, this);
     links_ = new LinksView(this);
     links_->setPos(linksOrigin);
     (new View(QStringLiteral("Contents"), this))->setPos(contentsOrigin);
-    makeLabel(QStringLiteral("page"), QStringLiteral("1"), QRectF(middle - 40, band, 26, 50),
-              theme::Type::BodyStrong, theme::text(), Qt::AlignRight | Qt::AlignVCenter, this);
-    makeLabel(QStringLiteral("pageword"), QStringLiteral("Page"),
-              QRectF(middle - 110, band, 66, 50), theme::Type::Body, theme::textMuted(),
-              Qt::AlignRight | Qt::AlignVCenter, this);
-    makeLabel(QStringLiteral("of"), QStringLiteral("of"), QRectF(middle - 14, band, 28, 50),
-              theme::Type::Body, theme::textMuted(), Qt::AlignCenter, this);
+    Label* pageNumber = makeLabel(QStringLiteral("page"), QStringLiteral("1"), band,
+                                  theme::Type::BodyStrong, theme::text(), left, this);
+    makeLabel(QStringLiteral("pageword"), QStringLiteral("Page"), band, theme::Type::Body,
+              theme::textMuted(), left, this);
+    makeLabel(QStringLiteral("of"), QStringLiteral("of"), band, theme::Type::Body,
+              theme::textMuted(), left, this);
+    layOutPageLine();
+    connect(pageNumber, &Label::textChanged, this, &CourseLinks::layOutPageLine);
+    connect(numpages_, &Label::textChanged, this, &CourseLinks::layOutPageLine);
 
     auto* title =
         makeLabel(QStringLiteral("title"), fromView(course.title),
-                  QRectF(theme::margin, 4, theme::stageWidth - 2 * theme::margin, 34),
+                  QRectF(theme::margin, 2, theme::stageWidth - 2 * theme::margin, 32),
                   theme::Type::Title, theme::text(), Qt::AlignLeft | Qt::AlignVCenter, this);
     title->setElide(true);
 
@@ -136,6 +137,26 @@ CourseLinks::CourseLinks(Platform& platform, const CourseRecord& course, QGraphi
     connect(script, &VariablesLoader::completed, this, &CourseLinks::onLoaded,
             Qt::SingleShotConnection);
     script->get(platform_.serverAddress(QStringLiteral("TovelApp/") + fromView(course.listFile)));
+}
+
+void CourseLinks::layOutPageLine() {
+    // One line, centred, its four words one space apart whatever the numbers' widths.
+    const std::array<Label*, 4> words{child<Label>(u"pageword"), child<Label>(u"page"),
+                                      child<Label>(u"of"), numpages_};
+    std::array<qreal, 4> widths{};
+    qreal total = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        widths[i] = QFontMetricsF(words[i]->font()).horizontalAdvance(words[i]->text());
+        total += widths[i];
+    }
+    const qreal space = QFontMetricsF(theme::font(theme::Type::Body)).horizontalAdvance(u' ');
+    total += space * (words.size() - 1);
+    qreal x = (theme::stageWidth - total) / 2;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const QRectF r = words[i]->rect();
+        words[i]->setRect(QRectF(x, r.top(), widths[i], r.height()));
+        x += widths[i] + space;
+    }
 }
 
 QList<db*>& CourseLinks::rowsOf(Section section) {

@@ -19,7 +19,8 @@ class DownloadRow : public View {
     Q_OBJECT
 public:
     static constexpr qreal fullWidth = 480; // of the row, and of the bar when it is full
-    static constexpr qreal rowHeight = 64;
+    // Rows stand 90 apart on their page; the card leaves a gap to the next one.
+    static constexpr qreal rowHeight = 72;
 
     // The listener of one download: given the bytes loaded and the bytes total of a report, it
     // writes this row's progtxt and progbar.

@@ -1,7 +1,13 @@
 #include "TestKit.h"
 
+#include "catalogue/CourseButton.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
+#include "platform/Theme.h"
+#include "shell/CoursesMap.h"
+
+#include <QGraphicsProxyWidget>
+#include <QRegularExpression>
 
 #include <QTest>
 
@@ -49,6 +55,10 @@ private slots:
     void closingAToolBesideTheAboutPanel();
     void toolButtonTakesTheExitPromptAway();
 
+    void exitPromptShowsOverEverything();
+    void everythingTappableIsThumbHigh();
+    void titlesKeepTheirNumerals();
+
 private:
     QString state() const { return stage->root().state(); }
     void setState(const QString& state) {
@@ -87,10 +97,14 @@ void ShellTest::startsOnTheHomeMenu() {
 void ShellTest::tabShowsItsScreenAndHidesTheRest_data() {
     QTest::addColumn<QString>("tab");
     QTest::addColumn<QString>("screen");
-    QTest::newRow("home") << "hometab" << "Home";
-    QTest::newRow("files") << "filestab" << "Files";
-    QTest::newRow("study groups") << "studygroupstab" << "StudyGroups";
-    QTest::newRow("courses map") << "coursesmaptab" << "CoursesMap";
+    QTest::newRow("home") << "hometab"
+                          << "Home";
+    QTest::newRow("files") << "filestab"
+                           << "Files";
+    QTest::newRow("study groups") << "studygroupstab"
+                                  << "StudyGroups";
+    QTest::newRow("courses map") << "coursesmaptab"
+                                 << "CoursesMap";
 }
 
 void ShellTest::tabShowsItsScreenAndHidesTheRest() {
@@ -124,12 +138,12 @@ void ShellTest::backActsOnTheState_data() {
     QTest::newRow("home") << "home" << QStringList{"Home/exitmenu"} << QStringList{} << "exit";
     const QStringList mainHides =
         homePanels + QStringList{"Home/exitmenu", "Files", "CoursesMap", "StudyGroups"};
-    QTest::newRow("main") << "main" << QStringList{"Home/Gadgets", "Home/Main", "Home"}
-                          << mainHides << "home";
+    QTest::newRow("main") << "main" << QStringList{"Home/Gadgets", "Home/Main", "Home"} << mainHides
+                          << "home";
     QTest::newRow("submain") << "submain" << QStringList{}
                              << (choosers + QStringList{"Home/exitmenu"}) << "main";
-    const QStringList pageStates{"subsubmain", "chemsubsubmain", "physubsubmain",
-                                 "langsubsubmain", "calcsubsubmain"};
+    const QStringList pageStates{"subsubmain", "chemsubsubmain", "physubsubmain", "langsubsubmain",
+                                 "calcsubsubmain"};
     const QStringList holders{"Files/Engineering/EngMenus", "Files/Chemistry/Menus",
                               "Files/Physics/phMenu", "Files/Language/Menus",
                               "Files/Calculus/Menus"};
@@ -253,10 +267,14 @@ void ShellTest::aboutOpensAndCloses() {
 void ShellTest::toolButtonOpensItsPanel_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("panel");
-    QTest::newRow("interpolator") << "Interpolator" << "InterpolatorMenu";
-    QTest::newRow("steam tables") << "SteamTables" << "SteamTables";
-    QTest::newRow("quick links") << "QuickLinks" << "QuickLinks";
-    QTest::newRow("gpa") << "GPA" << "GPACalculator";
+    QTest::newRow("interpolator") << "Interpolator"
+                                  << "InterpolatorMenu";
+    QTest::newRow("steam tables") << "SteamTables"
+                                  << "SteamTables";
+    QTest::newRow("quick links") << "QuickLinks"
+                                 << "QuickLinks";
+    QTest::newRow("gpa") << "GPA"
+                         << "GPACalculator";
 }
 
 void ShellTest::toolButtonOpensItsPanel() {
@@ -272,7 +290,9 @@ void ShellTest::toolButtonOpensItsPanel() {
     QVERIFY(stage->onScreen(QStringLiteral("Home/") + panel + QStringLiteral("/closeb")));
 }
 
-void ShellTest::closeButtonReturnsToTheMenu_data() { toolButtonOpensItsPanel_data(); }
+void ShellTest::closeButtonReturnsToTheMenu_data() {
+    toolButtonOpensItsPanel_data();
+}
 
 void ShellTest::closeButtonReturnsToTheMenu() {
     QFETCH(QString, button);
@@ -324,6 +344,81 @@ void ShellTest::toolButtonTakesTheExitPromptAway() {
     back();
     QCOMPARE(state(), QStringLiteral("home"));
     verifyShown({"Home/Main", "Home/Gadgets"}, true);
+}
+
+// Back at start-up, while the sign-up screen still covers the app, shows the prompt over the
+// cover; and the prompt is opaque, so it reads the same over the cover as over Home.
+void ShellTest::exitPromptShowsOverEverything() {
+    QImage prompts[2];
+    for (const bool signUpShowing : {true, false}) {
+        TestPlatform covered;
+        Stage signUp(*covered);
+        if (!signUpShowing)
+            signUp.dismissSignUp();
+        QCOMPARE(signUp.onScreen(QStringLiteral("SignUp")), signUpShowing);
+        signUp.key(Qt::Key_Escape);
+        QCOMPARE(signUp.root().state(), QStringLiteral("exit"));
+        QGraphicsObject* exitmenu = signUp.item(QStringLiteral("Home/exitmenu"));
+        QVERIFY(exitmenu->isVisible());
+        const QRectF area = exitmenu->sceneBoundingRect();
+        QVERIFY(area.height() >= tovel::theme::touchSize);
+        // Wherever in the prompt a finger is, the prompt is what lies on top there.
+        for (const QPointF at :
+             {area.center(), area.topLeft() + QPointF(4, 4), area.bottomRight() - QPointF(4, 4)}) {
+            QGraphicsItem* top = signUp.view().itemAt(signUp.view().mapFromScene(at));
+            QGraphicsItem* prompt = signUp.item(QStringLiteral("ExitPrompt"));
+            QVERIFY2(top == prompt || (top && top->parentItem() == prompt),
+                     qPrintable(QStringLiteral("at %1,%2").arg(at.x()).arg(at.y())));
+        }
+        // Its rounded corners and soft edges aside.
+        const qreal corner = tovel::theme::radius;
+        prompts[signUpShowing ? 0 : 1] =
+            signUp.grab().copy(area.adjusted(corner, 3, -corner, -3).toAlignedRect());
+        // Still only a notice: the second Back leaves the app.
+        signUp.key(Qt::Key_Escape);
+        QCOMPARE(covered.exit->quits, 1);
+    }
+    QCOMPARE(prompts[0], prompts[1]);
+}
+
+// Every item that takes a tap, in every screen and panel, shown or not, is at least as high as
+// a thumb is wide.
+void ShellTest::everythingTappableIsThumbHigh() {
+    QStringList low;
+    for (QGraphicsItem* item : stage->root().scene()->items()) {
+        if (!(item->acceptedMouseButtons() & Qt::LeftButton))
+            continue;
+        const QRectF box = item->boundingRect();
+        if (box.height() + 0.01 < tovel::theme::touchSize) {
+            const QGraphicsObject* object = item->toGraphicsObject();
+            low << QStringLiteral("%1 (%2 high)")
+                       .arg(object ? object->objectName() : QStringLiteral("?"))
+                       .arg(box.height());
+        }
+    }
+    QVERIFY2(low.isEmpty(), qPrintable(low.join(QStringLiteral(", "))));
+}
+
+// A course's number stays with its name when a title wraps: no line holds a lone "I" or "II".
+void ShellTest::titlesKeepTheirNumerals() {
+    static const QRegularExpression loneNumeral(QStringLiteral("^(I{1,3}|IV|V|[0-9]+)$"));
+    const auto check = [](const QString& title, const tovel::FittedText& fitted) {
+        QVERIFY2(fitted.whole, qPrintable(title));
+        for (const QString& line : fitted.lines)
+            QVERIFY2(!loneNumeral.match(line.trimmed()).hasMatch(),
+                     qPrintable(title + QStringLiteral(": ") + fitted.lines.join(u'|')));
+    };
+    int tiles = 0;
+    for (QGraphicsItem* item : stage->root().scene()->items()) {
+        auto* button = qobject_cast<tovel::CourseButton*>(item->toGraphicsObject());
+        if (!button || button->look() != tovel::CourseButton::Look::Tile)
+            continue;
+        ++tiles;
+        check(button->objectName(), button->tileTitle());
+    }
+    QCOMPARE(tiles, 41);
+    for (const QString& course : tovel::CoursesMap::courseNames())
+        check(course, tovel::CoursesMap::courseText(course));
 }
 
 QTEST_MAIN(ShellTest)

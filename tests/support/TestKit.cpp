@@ -5,10 +5,14 @@
 #include "platform/Theme.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
+
 #include <QtMath>
+#include <cmath>
 
 #include <algorithm>
 
@@ -77,6 +81,42 @@ QGraphicsObject* Stage::item(const QString& path) const {
 
 void Stage::tap(const QString& path) {
     tap(item(path));
+}
+
+QString notShownWhole(const Label* label) {
+    const FittedText fitted = label->fitted();
+    const QRectF box = label->textBox();
+    if (!fitted.whole)
+        return QStringLiteral("cut short");
+    const auto letters = [](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        return text;
+    };
+    if (letters(fitted.lines.join(QString())) != letters(label->text()))
+        return QStringLiteral("shows \"%1\"").arg(fitted.lines.join(u'|'));
+    const QFontMetricsF metrics(fitted.font);
+    for (const QString& line : fitted.lines) {
+        if (metrics.horizontalAdvance(line) > box.width() + 0.5)
+            return QStringLiteral("\"%1\" is wider than %2").arg(line).arg(box.width());
+    }
+    if (fitted.lineHeight * static_cast<qreal>(fitted.lines.size()) > box.height() + 0.5)
+        return QStringLiteral("%1 lines are higher than %2")
+            .arg(fitted.lines.size())
+            .arg(box.height());
+    return {};
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 void tapItem(QGraphicsView& view, QGraphicsItem* item) {

@@ -13,6 +13,10 @@
 #include <deque>
 #include <memory>
 
+namespace tovel {
+class Label;
+}
+
 namespace tovel::test {
 
 // The save prompt, answered from a script: each prompt takes the next answer (a path, or the
@@ -67,6 +71,13 @@ public:
 // Taps the middle of the item's shown area through the view, as a finger would: an item that
 // is hidden, covered or clipped away there does not get it.
 void tapItem(QGraphicsView& view, QGraphicsItem* item);
+
+// Why a label that fits its text does not show that text whole inside its box: cut short, a
+// line wider than the box, more lines than the box is high; empty when it shows it whole.
+QString notShownWhole(const Label* label);
+
+// WCAG contrast ratio of two colours, 1 to 21.
+double contrast(const QColor& a, const QColor& b);
 
 // One piece of a screen alone on a real view of its size, for tests of that piece.
 class ItemView {
