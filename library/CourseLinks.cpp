@@ -10,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace tovel {
 
@@ -108,7 +109,9 @@ CourseLinks::CourseLinks(Platform& platform, const CourseRecord& course, QGraphi
     setFill(theme::background());
 
     // "Page <page> of <numpages>" stands in the band below the window, between the places of
-    // the previous and the next button, laid out again whenever a number changes.
+    // the previous and the next button, laid out again whenever a number changes while the
+    // page is on screen, and when it comes on screen: measuring text wants the fonts, which
+    // are better loaded once the start-up's requests are on their way than before.
     const QRectF band(0, window.bottom(), 0, 50);
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     numpages_ = makeLabel(QStringLiteral("numpages"), QStringLiteral("1"), band,
@@ -122,9 +125,8 @@ CourseLinks::CourseLinks(Platform& platform, const CourseRecord& course, QGraphi
               theme::textMuted(), left, this);
     makeLabel(QStringLiteral("of"), QStringLiteral("of"), band, theme::Type::Body,
               theme::textMuted(), left, this);
-    layOutPageLine();
-    connect(pageNumber, &Label::textChanged, this, &CourseLinks::layOutPageLine);
-    connect(numpages_, &Label::textChanged, this, &CourseLinks::layOutPageLine);
+    connect(pageNumber, &Label::textChanged, this, &CourseLinks::pageLineChanged);
+    connect(numpages_, &Label::textChanged, this, &CourseLinks::pageLineChanged);
 
     auto* title =
         makeLabel(QStringLiteral("title"), fromView(course.title),
@@ -139,7 +141,21 @@ CourseLinks::CourseLinks(Platform& platform, const CourseRecord& course, QGraphi
     script->get(platform_.serverAddress(QStringLiteral("TovelApp/") + fromView(course.listFile)));
 }
 
+QVariant CourseLinks::itemChange(GraphicsItemChange change, const QVariant& value) {
+    if ((change == ItemVisibleHasChanged && value.toBool()) || change == ItemSceneHasChanged)
+        pageLineChanged();
+    return View::itemChange(change, value);
+}
+
+void CourseLinks::pageLineChanged() {
+    pageLineDirty_ = true;
+    if (isVisible() && scene())
+        layOutPageLine();
+}
+
 void CourseLinks::layOutPageLine() {
+    if (!std::exchange(pageLineDirty_, false))
+        return;
     // One line, centred, its four words one space apart whatever the numbers' widths.
     const std::array<Label*, 4> words{child<Label>(u"pageword"), child<Label>(u"page"),
                                       child<Label>(u"of"), numpages_};

@@ -40,8 +40,12 @@ public:
     // The page count that the layout reached; numpages shows it from the second page on.
     qint64 pageCount() const { return pages; }
 
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
 private:
     void onLoaded(const UrlVariables& list);
+    void pageLineChanged();
     void layOutPageLine();
     QList<db*>& rowsOf(CourseListFile::Section section);
 
@@ -54,6 +58,7 @@ private:
     QList<db*> TB;
     QList<db*> SM;
     QList<db*> NB;
+    bool pageLineDirty_ = true;
     int counter = 0; // rows on the current page so far, across sections
     qint64 pages = 1;
 };

@@ -4,6 +4,7 @@
 
 #include <QGraphicsSceneMouseEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 
@@ -15,18 +16,43 @@ TextField::TextField(const QString& name, Lines lines, QGraphicsItem* parent)
     : QGraphicsProxyWidget(parent)
     , lines_(lines) {
     setObjectName(name);
+    // Reached by Tab like the system field that it stands for.
+    setFocusPolicy(Qt::StrongFocus);
     setSize(240, theme::touchSize);
 }
 
-QVariant TextField::itemChange(GraphicsItemChange change, const QVariant& value) {
-    const QVariant result = QGraphicsProxyWidget::itemChange(change, value);
-    if ((change == ItemVisibleHasChanged && value.toBool()) || change == ItemSceneHasChanged)
-        makeWidgetWhenShown();
-    return result;
+void TextField::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
+    if (this->widget()) {
+        QGraphicsProxyWidget::paint(painter, option, widget);
+        return;
+    }
+    // The system field's look, as the app's style sheet gives it.
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    painter->setPen(QPen(theme::outline(), 1));
+    painter->setBrush(theme::surface());
+    painter->drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    const bool empty = text_.isEmpty();
+    QColor ink = theme::text();
+    if (empty)
+        ink.setAlpha(128);
+    painter->setPen(ink);
+    painter->setFont(theme::font(theme::Type::Body));
+    const QString shown = empty ? placeholder_ : text_;
+    if (lines_ == Lines::Single)
+        painter->drawText(r.adjusted(12, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    else
+        painter->drawText(r.adjusted(15, 9, -15, -9),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
 }
 
-void TextField::makeWidgetWhenShown() {
-    if (widget() || !scene() || !isVisible())
+void TextField::focusInEvent(QFocusEvent* event) {
+    makeWidget();
+    QGraphicsProxyWidget::focusInEvent(event);
+}
+
+void TextField::makeWidget() {
+    if (widget())
         return;
     QWidget* made = nullptr;
     if (lines_ == Lines::Single) {
@@ -133,6 +159,7 @@ void TextField::setSize(qreal width, qreal height) {
 }
 
 void TextField::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+    makeWidget();
     QGraphicsProxyWidget::mousePressEvent(event);
     pressed_ = true;
 }

@@ -10,9 +10,10 @@ namespace tovel {
 
 // A text input that the student types into: the system's own text field, in the scene, so
 // that selection, the on-screen keyboard and input methods behave as everywhere else.
-// The system widget is made the first time the field is on screen (most fields sit in panels
-// that a student may never open); until then the field keeps what it is told and hands it on
-// to the widget when it is made.
+// The system widget is made when the student first reaches the field, by a tap or by moving
+// the focus to it (most fields sit in panels that a student may never open, or under the
+// sign-up screen's welcome); until then the field draws its box and text itself, keeps what
+// it is told, and hands it all on to the widget when it is made.
 class TextField : public QGraphicsProxyWidget {
     Q_OBJECT
 public:
@@ -35,18 +36,19 @@ public:
     // Whether the system widget has been made yet.
     bool hasSystemWidget() const { return widget() != nullptr; }
 
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
 signals:
     // A tap on the field, after the field has taken the tap itself (focus, caret).
     void tapped();
 
 protected:
-    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
-    // Makes the system widget once the field is on screen in a scene.
-    void makeWidgetWhenShown();
+    void makeWidget();
     void applyDigitsOnly();
 
     Lines lines_;

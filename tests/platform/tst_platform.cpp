@@ -8,6 +8,7 @@
 #include "platform/TextField.h"
 #include "platform/VariablesLoader.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -390,8 +391,11 @@ void PlatformTest::digitFieldRefusesLetters() {
     QGraphicsView view(&scene);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    field->widget()->setFocus();
-    QTest::keyClicks(field->widget(), QStringLiteral("12ab3 4"));
+    // The field's widget comes with the first tap, as the student reaches it.
+    QVERIFY(!field->hasSystemWidget());
+    tovel::test::tapItem(view, field);
+    QVERIFY(field->hasSystemWidget());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12ab3 4"));
     QCOMPARE(field->text(), QStringLiteral("1234"));
     field->selectRange(0, 99);
     QCOMPARE(field->selectedText(), QStringLiteral("1234"));

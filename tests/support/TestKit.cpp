@@ -64,6 +64,8 @@ TestPlatform::TestPlatform(AppSettings settings, SavePrompt prompt) {
 Stage::Stage(Platform& platform)
     : scene_(0, 0, theme::stageWidth, theme::stageHeight) {
     root_ = new RootScreen(platform);
+    // As the app's window has it.
+    scene_.setItemIndexMethod(QGraphicsScene::NoIndex);
     scene_.addItem(root_);
     view_ = std::make_unique<StageView>(&scene_);
     view_->show();
