@@ -196,7 +196,9 @@ void CourseLinks::onLoaded(const UrlVariables& list) {
         ++counter;
         const QString key = QString::fromLatin1(CourseListFile::prefix(entry.section)) +
                             QStringLiteral("Link%1").arg(entry.n);
-        auto* row = new db(platform_, key, links_);
+        // Made whole before it joins the page, which stands in the scene: a row that is still
+        // being put together there would have the scene track every step of it.
+        auto* row = new db(platform_, key);
         rowsOf(entry.section).append(row);
 
         const bool pageBreak = counter == 7;
@@ -206,23 +208,26 @@ void CourseLinks::onLoaded(const UrlVariables& list) {
             numpages_->setText(QString::number(pages));
         }
 
+        const bool first = entry.n == 1;
         qreal y = 0;
-        if (entry.n == 1) {
-            qreal headerY = -100;
+        qreal headerY = -100;
+        if (!lastRow) {
             y = -42.75;
-            if (lastRow) {
-                headerY = *lastRow + (pageBreak ? 140 : 50);
-                y = *lastRow + (pageBreak ? 190 : 100);
-            }
-            row->setPos(0, y);
-            (new SectionHeader(entry.section, links_))->setPos(0, headerY);
+        } else if (first) {
+            headerY = *lastRow + (pageBreak ? 140 : 50);
+            y = *lastRow + (pageBreak ? 190 : 100);
         } else {
             y = *lastRow + (pageBreak ? 180 : 90);
-            row->setPos(0, y);
         }
-
+        row->setPos(0, y);
         row->child<Label>(u"nam")->setText(QString::fromStdString(entry.name));
         row->child<Label>(u"urll")->setText(QString::fromStdString(entry.url));
+        row->setParentItem(links_);
+        if (first) {
+            auto* header = new SectionHeader(entry.section, nullptr);
+            header->setPos(0, headerY);
+            header->setParentItem(links_);
+        }
         lastRow = y;
     }
 }

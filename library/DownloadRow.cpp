@@ -5,6 +5,8 @@
 #include "platform/Platform.h"
 #include "platform/Theme.h"
 
+#include <QPainter>
+
 #include <cmath>
 
 namespace tovel {
@@ -36,11 +38,6 @@ DownloadRow::DownloadRow(Platform& platform, const QString& name, QGraphicsItem*
     butt->setRect(QRectF(buttonLeft, 4, buttonWidth, theme::touchSize));
     connect(butt, &Button::tapped, this, &DownloadRow::downloadf);
 
-    // The empty part of the bar, so that a bar that has not moved yet still reads as one.
-    auto* track = new View(QStringLiteral("track"), this);
-    track->setRect(QRectF(0, barTop, fullWidth, barHeight));
-    track->setFill(theme::surfaceAlt());
-
     progbar_ = new View(QStringLiteral("progbar"), this);
     progbar_->setPos(0, barTop);
     progbar_->setSize(0, barHeight);
@@ -53,6 +50,13 @@ DownloadRow::DownloadRow(Platform& platform, const QString& name, QGraphicsItem*
     progtxt_->setAlignment(Qt::AlignCenter);
     progtxt_->setFont(theme::font(theme::Type::Caption));
     progtxt_->setColor(theme::textMuted());
+}
+
+void DownloadRow::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+                        QWidget* widget) {
+    View::paint(painter, option, widget);
+    // The empty part of the bar, so that a bar that has not moved yet still reads as one.
+    painter->fillRect(QRectF(0, barTop, fullWidth, barHeight), theme::surfaceAlt());
 }
 
 DownloadRow::ProgressListener DownloadRow::progressHandler() {

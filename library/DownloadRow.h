@@ -27,6 +27,8 @@ public:
     using ProgressListener = std::function<void(qint64 loaded, qint64 total)>;
     ProgressListener progressHandler();
 
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
     // The tap handler of butt: one more download of address(), to a place the student picks.
     void downloadf();
 

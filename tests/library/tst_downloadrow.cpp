@@ -215,11 +215,13 @@ void DownloadRowTest::longNameShownWhole() {
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const QRectF box = nam->mapRectToParent(nam->textBox());
     QVERIFY(stage.row->rect().contains(box));
-    for (const char16_t* other : {u"butt", u"progtxt", u"progbar", u"track"}) {
+    for (const char16_t* other : {u"butt", u"progtxt"}) {
         QGraphicsItem* item = stage.row->child(other);
         QVERIFY2(!box.intersects(item->mapRectToParent(item->boundingRect())),
                  qPrintable(QString::fromUtf16(other)));
     }
+    // Nor the band of the bar, filled or not.
+    QVERIFY(box.bottom() <= stage.row->child(u"progbar")->y());
 }
 
 void DownloadRowTest::savesTheWholeFile_data() {
