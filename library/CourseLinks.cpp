@@ -53,7 +53,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
         const QFont font = theme::font(theme::Type::BodyStrong);
         const qreal textWidth = QFontMetricsF(font).horizontalAdvance(title_);
-        const QRectF chip(theme::margin, 22, textWidth + 28, 24);
+        // Clear of the row above it, which ends 22 into the band, and of its own first row.
+        const QRectF chip(theme::margin, 25, textWidth + 28, 22);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
         painter->setBrush(colour_);

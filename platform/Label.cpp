@@ -42,11 +42,12 @@ QRectF Label::textBox() const {
 }
 
 FittedText Label::fitted() const {
-    return fitText(text_, font_, textBox().size(), fitDownTo_);
+    return fitText(text_, font_, textBox().size(), fitDownTo_, breaks_);
 }
 
-void Label::setFitDownTo(int minPixelSize) {
+void Label::setFitDownTo(int minPixelSize, Breaks breaks) {
     fitDownTo_ = minPixelSize;
+    breaks_ = breaks;
     update();
 }
 

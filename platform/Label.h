@@ -31,7 +31,7 @@ public:
     void setElide(bool elide);
     // The text is drawn whole: wrapped, and in a smaller size down to minPixelSize where it
     // needs to be to fit the box (0: as set, the default).
-    void setFitDownTo(int minPixelSize);
+    void setFitDownTo(int minPixelSize, Breaks breaks = Breaks::BetweenWords);
     // How the text lies in the box when it is fitted.
     FittedText fitted() const;
     QRectF textBox() const;
@@ -52,6 +52,7 @@ private:
     bool wordWrap_ = false;
     bool elide_ = false;
     int fitDownTo_ = 0;
+    Breaks breaks_ = Breaks::BetweenWords;
     qreal paddingLeft_ = 0;
     qreal paddingRight_ = 0;
 };

@@ -49,9 +49,15 @@ QFont sized(QFont font, int pixels) {
 
 } // namespace
 
-FittedText fitText(const QString& text, const QFont& font, const QSizeF& box, int minPixelSize) {
+FittedText fitText(const QString& text, const QFont& font, const QSizeF& box, int minPixelSize,
+                   Breaks breaks) {
     const int largest = font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF());
-    for (const auto wrap : {QTextOption::WordWrap, QTextOption::WrapAtWordBoundaryOrAnywhere}) {
+    const bool words = breaks == Breaks::BetweenWords;
+    const auto first = words ? QTextOption::WordWrap : QTextOption::NoWrap;
+    // A number split at its point or sign would read as two numbers: it fills its lines.
+    const auto second =
+        words ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WrapAnywhere;
+    for (const auto wrap : {first, second}) {
         for (int pixels = largest; pixels >= minPixelSize; --pixels) {
             const QFont candidate = sized(font, pixels);
             Attempt attempt = layOut(text, candidate, box, wrap);

@@ -19,11 +19,15 @@ struct FittedText {
     bool whole = true;
 };
 
+// Where a line may end: between words, or, for a number, nowhere until it no longer fits on
+// one line in the smallest size, and then anywhere.
+enum class Breaks { BetweenWords, OnlyWhenTooLong };
+
 // Lays the text out in the box, whole where it can be: in the largest size from the font's own
-// down to minPixelSize at which it fits broken only between words, else at which it fits with
-// a word too long for the box broken inside it, else at minPixelSize with the rest cut off.
-// "\n" starts a new line.
-FittedText fitText(const QString& text, const QFont& font, const QSizeF& box, int minPixelSize);
+// down to minPixelSize at which it fits broken only where `breaks` allows, else at which it
+// fits broken anywhere, else at minPixelSize with the rest cut off. "\n" starts a new line.
+FittedText fitText(const QString& text, const QFont& font, const QSizeF& box, int minPixelSize,
+                   Breaks breaks = Breaks::BetweenWords);
 
 // Draws the lines as one block in the box, each line aligned as the alignment says and the
 // block placed by its vertical part.

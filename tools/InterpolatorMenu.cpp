@@ -87,7 +87,8 @@ public:
         setRect(QRectF(QPointF(), fieldSize));
         setFill(tappable ? theme::surface() : theme::primary(), 8);
         setFont(theme::font(theme::Type::Title));
-        setFitDownTo(12);
+        // A number reads best on one line; only one too long for that is split.
+        setFitDownTo(12, Breaks::OnlyWhenTooLong);
         // The caption takes the left of the box.
         setPadding(10 + captionWidth, 10);
         if (tappable) {
