@@ -28,8 +28,7 @@ private:
     // Shows one tool panel and hides the others, with the menu.
     void openTool(const QString& panel);
     void setState(const QString& state);
-    void showOnly(std::initializer_list<const char*> shown,
-                  std::initializer_list<const char*> hidden);
+    void showOnly(std::initializer_list<const char*> shown, std::initializer_list<const char*> hidden);
 };
 
 } // namespace tovel
