@@ -218,7 +218,7 @@ void DropDownList::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
     if (!tap || !owner_)
         return;
     const QPointF at = event->scenePos();
-    if (viewport_->sceneBoundingRect().contains(at)) {
+    if (shownArea().contains(at)) {
         const qreal y = content_->mapFromScene(at).y();
         const int index = static_cast<int>(y / rowHeight);
         if (index >= 0 && index < rows_.size()) {

@@ -34,6 +34,8 @@ public:
     bool isOpen() const { return isVisible() && owner_; }
     // One row for each item of the drop-down, in its order.
     QList<Label*> rows() const { return rows_; }
+    // Where on the stage the rows show; rows scrolled out of it are not drawn.
+    QRectF shownArea() const { return viewport_->sceneBoundingRect(); }
     // Scrolls by that many units (positive: towards the last rows), held to the list's ends.
     void scrollBy(qreal dy);
     void close();

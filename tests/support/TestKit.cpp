@@ -163,8 +163,7 @@ bool Stage::scrollListTo(int index) {
     if (!list || !list->isOpen() || index < 0 || index >= list->rows().size())
         return false;
     QGraphicsItem* row = list->rows()[index];
-    QGraphicsItem* viewport = row->parentItem()->parentItem();
-    const QRectF window = viewport->sceneBoundingRect();
+    const QRectF window = list->shownArea();
     for (int step = 0; step < 100; ++step) {
         const qreal centre = row->sceneBoundingRect().center().y();
         const qreal margin = DropDownList::rowHeight / 2;
