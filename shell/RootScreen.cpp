@@ -116,6 +116,18 @@ RootScreen::RootScreen(Platform& platform, QGraphicsItem* parent)
 
     makeExitPrompt(this, home->child(u"exitmenu"))->setZValue(20);
 
+    // The sign-up screen is opaque and covers the whole stage: while it shows, the app under
+    // it is left undrawn (its own flags untouched), which spares the first frame the fonts
+    // and pictures of screens that nobody can see yet.
+    const auto cover = [this, signUp] {
+        for (QGraphicsItem* item : childItems()) {
+            if (item->zValue() < signUp->zValue())
+                item->setOpacity(signUp->isVisible() ? 0 : 1);
+        }
+    };
+    connect(signUp, &QGraphicsObject::visibleChanged, this, cover);
+    cover();
+
     auto* pagecontroller = new Label(QStringLiteral("pagecontroller"), QString(), this);
     pagecontroller->hide();
 

@@ -56,6 +56,7 @@ private slots:
     void toolButtonTakesTheExitPromptAway();
 
     void exitPromptShowsOverEverything();
+    void appDrawnOnceTheSignUpScreenGoes();
     void everythingTappableIsThumbHigh();
     void titlesKeepTheirNumerals();
 
@@ -369,6 +370,18 @@ void ShellTest::exitPromptShowsOverEverything() {
         QCOMPARE(covered.exit->quits, 1);
     }
     QCOMPARE(prompts[0], prompts[1]);
+}
+
+// The app under the sign-up screen is left undrawn while the screen covers it, and comes back
+// whole when the screen goes.
+void ShellTest::appDrawnOnceTheSignUpScreenGoes() {
+    TestPlatform covered;
+    Stage signUp(*covered);
+    const QPoint tabBar(5, static_cast<int>(tovel::theme::stageHeight) - 5);
+    QVERIFY(signUp.grab().pixelColor(tabBar) != tovel::theme::primary());
+    signUp.dismissSignUp();
+    QCOMPARE(signUp.grab().pixelColor(tabBar), tovel::theme::primary());
+    QCOMPARE(signUp.grab().pixelColor(QPoint(5, 5)), tovel::theme::primary());
 }
 
 // Every item that takes a tap, in every screen and panel, shown or not, is at least as high as
