@@ -28,8 +28,7 @@ void CourseButton::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
     const QRectF r = rect();
     painter->setPen(theme::primary());
     if (look_ == Look::Tile) {
-        painter->setFont(theme::font(theme::Type::ButtonSmall));
-        painter->drawText(r.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, title_);
+        drawFitted(painter, tileTitle(), tileTitleBox(), Qt::AlignCenter);
     } else {
         painter->setFont(theme::font(theme::Type::Button));
         painter->drawText(r.adjusted(20, 0, -56, 0), Qt::AlignLeft | Qt::AlignVCenter, title_);
@@ -37,6 +36,14 @@ void CourseButton::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
         painter->drawText(QRectF(r.right() - 52, r.top(), 36, r.height()), Qt::AlignCenter,
                           QStringLiteral("\u203a"));
     }
+}
+
+const FittedText& CourseButton::tileTitle() {
+    const QSizeF box = tileTitleBox().size();
+    if (!tileText_ || tileText_->first != box)
+        tileText_.emplace(box, fitText(keepNumeralWithWord(title_),
+                                       theme::font(theme::Type::ButtonSmall), box, 11));
+    return tileText_->second;
 }
 
 qreal CourseButton::addAll(View* page, std::span<const CourseRecord* const> courses, int columns,

@@ -2,8 +2,11 @@
 
 #include "library/CourseTable.h"
 #include "platform/Button.h"
+#include "platform/TextFit.h"
 
+#include <optional>
 #include <span>
+#include <utility>
 
 namespace tovel {
 
@@ -21,6 +24,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    Look look() const { return look_; }
+    // How a tile's title lies in the tile: whole, its lines centred, a closing numeral never
+    // alone on its line.
+    const FittedText& tileTitle();
+
     // Makes a button for each course on the page, in rows of `columns` from `top` down, and
     // gives the y below the last row.
     static qreal addAll(View* page, std::span<const CourseRecord* const> courses, int columns,
@@ -29,6 +37,10 @@ public:
 private:
     QString title_;
     Look look_;
+    QRectF tileTitleBox() const { return rect().adjusted(4, 4, -4, -4); }
+
+    // A tile's title as laid out for the size it was laid out for.
+    std::optional<std::pair<QSizeF, FittedText>> tileText_;
 };
 
 // The top of a course chooser's page: the subject's name and a line under it.

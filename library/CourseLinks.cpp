@@ -10,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace tovel {
 
@@ -52,7 +53,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
         const QFont font = theme::font(theme::Type::BodyStrong);
         const qreal textWidth = QFontMetricsF(font).horizontalAdvance(title_);
-        const QRectF chip(theme::margin, 22, textWidth + 28, 24);
+        // Clear of the row above it, which ends 22 into the band, and of its own first row.
+        const QRectF chip(theme::margin, 25, textWidth + 28, 22);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
         painter->setBrush(colour_);
@@ -108,26 +110,28 @@ CourseLinks::CourseLinks(Platform& platform, const CourseRecord& course, QGraphi
     setFill(theme::background());
 
     // "Page <page> of <numpages>" stands in the band below the window, between the places of
-    // the previous and the next button.
-    const qreal band = window.bottom();
-    const qreal middle = theme::stageWidth / 2;
-    numpages_ = makeLabel(QStringLiteral("numpages"), QStringLiteral("1"),
-                          QRectF(middle + 14, band, 56, 50), theme::Type::BodyStrong, theme::text(),
-                          Qt::AlignLeft | Qt::AlignVCenter, this);
+    // the previous and the next button, laid out again whenever a number changes while the
+    // page is on screen, and when it comes on screen: measuring text wants the fonts, which
+    // are better loaded once the start-up's requests are on their way than before.
+    const QRectF band(0, window.bottom(), 0, 50);
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    numpages_ = makeLabel(QStringLiteral("numpages"), QStringLiteral("1"), band,
+                          theme::Type::BodyStrong, theme::text(), left, this);
     links_ = new LinksView(this);
     links_->setPos(linksOrigin);
     (new View(QStringLiteral("Contents"), this))->setPos(contentsOrigin);
-    makeLabel(QStringLiteral("page"), QStringLiteral("1"), QRectF(middle - 40, band, 26, 50),
-              theme::Type::BodyStrong, theme::text(), Qt::AlignRight | Qt::AlignVCenter, this);
-    makeLabel(QStringLiteral("pageword"), QStringLiteral("Page"),
-              QRectF(middle - 110, band, 66, 50), theme::Type::Body, theme::textMuted(),
-              Qt::AlignRight | Qt::AlignVCenter, this);
-    makeLabel(QStringLiteral("of"), QStringLiteral("of"), QRectF(middle - 14, band, 28, 50),
-              theme::Type::Body, theme::textMuted(), Qt::AlignCenter, this);
+    Label* pageNumber = makeLabel(QStringLiteral("page"), QStringLiteral("1"), band,
+                                  theme::Type::BodyStrong, theme::text(), left, this);
+    makeLabel(QStringLiteral("pageword"), QStringLiteral("Page"), band, theme::Type::Body,
+              theme::textMuted(), left, this);
+    makeLabel(QStringLiteral("of"), QStringLiteral("of"), band, theme::Type::Body,
+              theme::textMuted(), left, this);
+    connect(pageNumber, &Label::textChanged, this, &CourseLinks::pageLineChanged);
+    connect(numpages_, &Label::textChanged, this, &CourseLinks::pageLineChanged);
 
     auto* title =
         makeLabel(QStringLiteral("title"), fromView(course.title),
-                  QRectF(theme::margin, 4, theme::stageWidth - 2 * theme::margin, 34),
+                  QRectF(theme::margin, 2, theme::stageWidth - 2 * theme::margin, 32),
                   theme::Type::Title, theme::text(), Qt::AlignLeft | Qt::AlignVCenter, this);
     title->setElide(true);
 
@@ -136,6 +140,40 @@ CourseLinks::CourseLinks(Platform& platform, const CourseRecord& course, QGraphi
     connect(script, &VariablesLoader::completed, this, &CourseLinks::onLoaded,
             Qt::SingleShotConnection);
     script->get(platform_.serverAddress(QStringLiteral("TovelApp/") + fromView(course.listFile)));
+}
+
+QVariant CourseLinks::itemChange(GraphicsItemChange change, const QVariant& value) {
+    if ((change == ItemVisibleHasChanged && value.toBool()) || change == ItemSceneHasChanged)
+        pageLineChanged();
+    return View::itemChange(change, value);
+}
+
+void CourseLinks::pageLineChanged() {
+    pageLineDirty_ = true;
+    if (isVisible() && scene())
+        layOutPageLine();
+}
+
+void CourseLinks::layOutPageLine() {
+    if (!std::exchange(pageLineDirty_, false))
+        return;
+    // One line, centred, its four words one space apart whatever the numbers' widths.
+    const std::array<Label*, 4> words{child<Label>(u"pageword"), child<Label>(u"page"),
+                                      child<Label>(u"of"), numpages_};
+    std::array<qreal, 4> widths{};
+    qreal total = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        widths[i] = QFontMetricsF(words[i]->font()).horizontalAdvance(words[i]->text());
+        total += widths[i];
+    }
+    const qreal space = QFontMetricsF(theme::font(theme::Type::Body)).horizontalAdvance(u' ');
+    total += space * (words.size() - 1);
+    qreal x = (theme::stageWidth - total) / 2;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const QRectF r = words[i]->rect();
+        words[i]->setRect(QRectF(x, r.top(), widths[i], r.height()));
+        x += widths[i] + space;
+    }
 }
 
 QList<db*>& CourseLinks::rowsOf(Section section) {
@@ -159,7 +197,9 @@ void CourseLinks::onLoaded(const UrlVariables& list) {
         ++counter;
         const QString key = QString::fromLatin1(CourseListFile::prefix(entry.section)) +
                             QStringLiteral("Link%1").arg(entry.n);
-        auto* row = new db(platform_, key, links_);
+        // Made whole before it joins the page, which stands in the scene: a row that is still
+        // being put together there would have the scene track every step of it.
+        auto* row = new db(platform_, key);
         rowsOf(entry.section).append(row);
 
         const bool pageBreak = counter == 7;
@@ -169,23 +209,26 @@ void CourseLinks::onLoaded(const UrlVariables& list) {
             numpages_->setText(QString::number(pages));
         }
 
+        const bool first = entry.n == 1;
         qreal y = 0;
-        if (entry.n == 1) {
-            qreal headerY = -100;
+        qreal headerY = -100;
+        if (!lastRow) {
             y = -42.75;
-            if (lastRow) {
-                headerY = *lastRow + (pageBreak ? 140 : 50);
-                y = *lastRow + (pageBreak ? 190 : 100);
-            }
-            row->setPos(0, y);
-            (new SectionHeader(entry.section, links_))->setPos(0, headerY);
+        } else if (first) {
+            headerY = *lastRow + (pageBreak ? 140 : 50);
+            y = *lastRow + (pageBreak ? 190 : 100);
         } else {
             y = *lastRow + (pageBreak ? 180 : 90);
-            row->setPos(0, y);
         }
-
+        row->setPos(0, y);
         row->child<Label>(u"nam")->setText(QString::fromStdString(entry.name));
         row->child<Label>(u"urll")->setText(QString::fromStdString(entry.url));
+        row->setParentItem(links_);
+        if (first) {
+            auto* header = new SectionHeader(entry.section, nullptr);
+            header->setPos(0, headerY);
+            header->setParentItem(links_);
+        }
         lastRow = y;
     }
 }

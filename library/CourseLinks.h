@@ -25,10 +25,12 @@ class CourseLinks : public View {
 public:
     // The rows' window, in the page's own units: what lies outside it is not drawn and takes
     // no taps, wherever the container has moved links.
-    static constexpr QRectF window{0, 40, 480, 585};
+    static constexpr QRectF window{0, 34, 480, 591};
     // Where links stands before any paging: a page's first header at -100 inside links
-    // shows at the top of the window.
-    static constexpr QPointF linksOrigin{0, 130};
+    // shows at the top of the window, the sixth row of a page with three headers still ends
+    // inside it, and so does the first row of the fifth page, which the page steps of 640
+    // against rows 630 apart have moved up by 40.
+    static constexpr QPointF linksOrigin{0, 124};
     // Contents stands so that the page buttons at y 510 inside it sit just below the window.
     static constexpr QPointF contentsOrigin{0, 115};
 
@@ -38,8 +40,13 @@ public:
     // The page count that the layout reached; numpages shows it from the second page on.
     qint64 pageCount() const { return pages; }
 
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
 private:
     void onLoaded(const UrlVariables& list);
+    void pageLineChanged();
+    void layOutPageLine();
     QList<db*>& rowsOf(CourseListFile::Section section);
 
     Platform& platform_;
@@ -51,6 +58,7 @@ private:
     QList<db*> TB;
     QList<db*> SM;
     QList<db*> NB;
+    bool pageLineDirty_ = true;
     int counter = 0; // rows on the current page so far, across sections
     qint64 pages = 1;
 };

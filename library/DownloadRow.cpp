@@ -5,14 +5,19 @@
 #include "platform/Platform.h"
 #include "platform/Theme.h"
 
+#include <QPainter>
+
 #include <cmath>
 
 namespace tovel {
 
 namespace {
 
-constexpr qreal barTop = 58;
-constexpr qreal barHeight = DownloadRow::rowHeight - barTop;
+// Thick enough to read at a glance, along the bottom edge of the row's card.
+constexpr qreal barHeight = 8;
+constexpr qreal barTop = DownloadRow::rowHeight - barHeight;
+constexpr qreal buttonWidth = 104;
+constexpr qreal buttonLeft = DownloadRow::fullWidth - buttonWidth - theme::margin;
 
 } // namespace
 
@@ -22,31 +27,36 @@ DownloadRow::DownloadRow(Platform& platform, const QString& name, QGraphicsItem*
     setSize(fullWidth, rowHeight);
     setFill(theme::surface());
 
-    constexpr qreal buttonWidth = 104;
+    // A long name takes up to three lines, in smaller type if it must, but is never cut:
+    // editions and authors at its end tell books apart.
     auto* nam = new Label(QStringLiteral("nam"), QString(), this);
-    nam->setRect(QRectF(theme::margin, 3, fullWidth - buttonWidth - 3 * theme::margin, 40));
-    nam->setWordWrap(true);
-    nam->setElide(true);
+    nam->setRect(QRectF(theme::margin, 4, buttonLeft - 12 - theme::margin, barTop - 6));
+    nam->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    nam->setFitDownTo(12);
 
     auto* butt = new Button(QStringLiteral("butt"), QStringLiteral("Download"), this);
-    butt->setRect(
-        QRectF(fullWidth - buttonWidth - theme::margin, 4, buttonWidth, theme::touchSize));
+    butt->setRect(QRectF(buttonLeft, 4, buttonWidth, theme::touchSize));
     connect(butt, &Button::tapped, this, &DownloadRow::downloadf);
-
-    // The empty part of the bar, so that a bar that has not moved yet still reads as one.
-    auto* track = new View(QStringLiteral("track"), this);
-    track->setRect(QRectF(0, barTop, fullWidth, barHeight));
-    track->setFill(theme::surfaceAlt());
 
     progbar_ = new View(QStringLiteral("progbar"), this);
     progbar_->setPos(0, barTop);
     progbar_->setSize(0, barHeight);
-    progbar_->setFill(theme::accent());
+    // Deep blue against the pale track and the white card, at well over 3:1 to both.
+    progbar_->setFill(theme::primary());
 
     progtxt_ = new Label(QStringLiteral("progtxt"), QString(), this);
-    progtxt_->setRect(QRectF(theme::margin, 42, 200, 16));
+    progtxt_->setRect(
+        QRectF(buttonLeft, 4 + theme::touchSize, buttonWidth, barTop - 4 - theme::touchSize));
+    progtxt_->setAlignment(Qt::AlignCenter);
     progtxt_->setFont(theme::font(theme::Type::Caption));
     progtxt_->setColor(theme::textMuted());
+}
+
+void DownloadRow::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+                        QWidget* widget) {
+    View::paint(painter, option, widget);
+    // The empty part of the bar, so that a bar that has not moved yet still reads as one.
+    painter->fillRect(QRectF(0, barTop, fullWidth, barHeight), theme::surfaceAlt());
 }
 
 DownloadRow::ProgressListener DownloadRow::progressHandler() {

@@ -19,12 +19,15 @@ class DownloadRow : public View {
     Q_OBJECT
 public:
     static constexpr qreal fullWidth = 480; // of the row, and of the bar when it is full
-    static constexpr qreal rowHeight = 64;
+    // Rows stand 90 apart on their page; the card leaves a gap to the next one.
+    static constexpr qreal rowHeight = 72;
 
     // The listener of one download: given the bytes loaded and the bytes total of a report, it
     // writes this row's progtxt and progbar.
     using ProgressListener = std::function<void(qint64 loaded, qint64 total)>;
     ProgressListener progressHandler();
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // The tap handler of butt: one more download of address(), to a place the student picks.
     void downloadf();

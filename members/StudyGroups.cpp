@@ -17,7 +17,7 @@ namespace tovel {
 namespace {
 
 constexpr qreal contentWidth = theme::stageWidth - 2 * theme::margin;
-constexpr qreal fieldArea = captionHeight + 46;
+constexpr qreal fieldArea = captionHeight + theme::touchSize;
 constexpr qreal rowStep = fieldArea + 12;
 
 // The five fields that a completed request empties.

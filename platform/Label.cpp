@@ -4,9 +4,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
-
-#include <algorithm>
 
 namespace tovel {
 
@@ -22,15 +19,17 @@ void Label::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWi
     View::paint(painter, option, widget);
     if (text_.isEmpty())
         return;
-    const QRectF box = rect().adjusted(padding_, 0, -padding_, 0);
+    const QRectF box = textBox();
     painter->setPen(color_);
+    if (fitDownTo_ > 0) {
+        drawFitted(painter, fitted(), box, alignment_);
+        return;
+    }
     painter->setFont(font_);
     int flags = static_cast<int>(alignment_);
     if (wordWrap_)
         flags |= Qt::TextWordWrap;
-    if (elide_ && wordWrap_) {
-        paintWrappedElided(painter, box);
-    } else if (elide_) {
+    if (elide_) {
         const QString shown = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, box.width());
         painter->drawText(box, flags, shown);
     } else {
@@ -38,38 +37,18 @@ void Label::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWi
     }
 }
 
-void Label::paintWrappedElided(QPainter* painter, const QRectF& box) const {
-    const QFontMetricsF metrics(font_);
-    QTextLayout layout(text_, font_);
-    QTextOption option(alignment_ & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    const int fitting = std::max(1, static_cast<int>(box.height() / metrics.lineSpacing()));
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        if (lines.size() == fitting - 1) {
-            // The last line that fits takes the rest of the text, cut with an ellipsis.
-            lines << metrics.elidedText(text_.mid(line.textStart()).simplified(), Qt::ElideRight,
-                                        box.width());
-            break;
-        }
-        lines << text_.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    const qreal height = metrics.lineSpacing() * static_cast<qreal>(lines.size());
-    qreal top = box.top();
-    if (alignment_ & Qt::AlignVCenter)
-        top += (box.height() - height) / 2;
-    else if (alignment_ & Qt::AlignBottom)
-        top += box.height() - height;
-    const int horizontal = static_cast<int>(alignment_ & Qt::AlignHorizontal_Mask);
-    for (const QString& line : lines) {
-        painter->drawText(QRectF(box.left(), top, box.width(), metrics.lineSpacing()),
-                          horizontal | Qt::AlignVCenter, line);
-        top += metrics.lineSpacing();
-    }
+QRectF Label::textBox() const {
+    return rect().adjusted(paddingLeft_, 0, -paddingRight_, 0);
+}
+
+FittedText Label::fitted() const {
+    return fitText(text_, font_, textBox().size(), fitDownTo_, breaks_);
+}
+
+void Label::setFitDownTo(int minPixelSize, Breaks breaks) {
+    fitDownTo_ = minPixelSize;
+    breaks_ = breaks;
+    update();
 }
 
 void Label::setText(const QString& text) {
@@ -105,8 +84,9 @@ void Label::setElide(bool elide) {
     update();
 }
 
-void Label::setPadding(qreal padding) {
-    padding_ = padding;
+void Label::setPadding(qreal left, qreal right) {
+    paddingLeft_ = left;
+    paddingRight_ = right;
     update();
 }
 

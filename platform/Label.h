@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TextFit.h"
 #include "platform/View.h"
 
 #include <QColor>
@@ -27,24 +28,34 @@ public:
     void setColor(const QColor& color);
     void setAlignment(Qt::Alignment alignment);
     void setWordWrap(bool wrap);
-    // Text longer than the label ends in an ellipsis instead of running out of its box; with
-    // word wrap, on the last line that fits.
+    // Text longer than the label ends in an ellipsis instead of running out of its box.
     void setElide(bool elide);
-    void setPadding(qreal padding);
+    // The text is drawn whole: wrapped, and in a smaller size down to minPixelSize where it
+    // needs to be to fit the box (0: as set, the default).
+    void setFitDownTo(int minPixelSize, Breaks breaks = Breaks::BetweenWords);
+    // How the text lies in the box when it is fitted.
+    FittedText fitted() const;
+    QRectF textBox() const;
+    QFont font() const { return font_; }
+    Qt::Alignment alignment() const { return alignment_; }
+    // Room kept clear between the text and the label's sides.
+    void setPadding(qreal padding) { setPadding(padding, padding); }
+    void setPadding(qreal left, qreal right);
 
 signals:
     void textChanged(const QString& text);
 
 private:
-    void paintWrappedElided(QPainter* painter, const QRectF& box) const;
-
     QString text_;
     QFont font_;
     QColor color_;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap_ = false;
     bool elide_ = false;
-    qreal padding_ = 0;
+    int fitDownTo_ = 0;
+    Breaks breaks_ = Breaks::BetweenWords;
+    qreal paddingLeft_ = 0;
+    qreal paddingRight_ = 0;
 };
 
 } // namespace tovel

@@ -4,6 +4,7 @@
 
 #include <QGraphicsSceneMouseEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QValidator>
 
@@ -110,37 +111,92 @@ private:
 } // namespace
 
 TextField::TextField(const QString& name, Lines lines, QGraphicsItem* parent)
-    : QGraphicsProxyWidget(parent) {
+    : QGraphicsProxyWidget(parent)
+    , lines_(lines) {
     setObjectName(name);
-    QWidget* widget = nullptr;
-    if (lines == Lines::Single) {
-        line_ = new QLineEdit;
-        widget = line_;
-    } else {
-        plain_ = new QPlainTextEdit;
-        plain_->setTabChangesFocus(true);
-        widget = plain_;
-    }
-    widget->setObjectName(name);
-    // A line edit paints its own rounded box; on a plain text edit the same attribute would
-    // take the style sheet's box and border away.
-    if (line_)
-        widget->setAttribute(Qt::WA_TranslucentBackground);
-    setWidget(widget); // the proxy owns the widget from here on
+    // Reached by Tab like the system field that it stands for.
+    setFocusPolicy(Qt::StrongFocus);
     setSize(240, theme::touchSize);
 }
 
-QString TextField::text() const { return line_ ? line_->text() : plain_->toPlainText(); }
+void TextField::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
+    if (this->widget()) {
+        QGraphicsProxyWidget::paint(painter, option, widget);
+        return;
+    }
+    // The system field's look, as the app's style sheet gives it.
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    painter->setPen(QPen(theme::outline(), 1));
+    painter->setBrush(theme::surface());
+    painter->drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    const bool empty = text_.isEmpty();
+    QColor ink = theme::text();
+    if (empty)
+        ink.setAlpha(128);
+    painter->setPen(ink);
+    painter->setFont(theme::font(theme::Type::Body));
+    const QString shown = empty ? placeholder_ : text_;
+    if (lines_ == Lines::Single)
+        painter->drawText(r.adjusted(12, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    else
+        painter->drawText(r.adjusted(15, 9, -15, -9),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
+}
+
+void TextField::focusInEvent(QFocusEvent* event) {
+    makeWidget();
+    QGraphicsProxyWidget::focusInEvent(event);
+}
+
+void TextField::makeWidget() {
+    if (widget())
+        return;
+    QWidget* made = nullptr;
+    if (lines_ == Lines::Single) {
+        line_ = new QLineEdit(text_);
+        line_->setPlaceholderText(placeholder_);
+        made = line_;
+        // A line edit paints its own rounded box; on a plain text edit the same attribute
+        // would take the style sheet's box and border away.
+        made->setAttribute(Qt::WA_TranslucentBackground);
+    } else {
+        plain_ = new QPlainTextEdit(text_);
+        plain_->setPlaceholderText(placeholder_);
+        plain_->setTabChangesFocus(true);
+        made = plain_;
+    }
+    made->setObjectName(objectName());
+    made->setFixedSize(qRound(size_.width()), qRound(size_.height()));
+    applyInputRules();
+    // The proxy takes on the new widget's geometry, place included; the field stays put.
+    const QPointF place = pos();
+    setWidget(made); // the proxy owns the widget from here on
+    setPos(place);
+    setSize(size_.width(), size_.height());
+    if (selectionEnd_ > selectionBegin_)
+        selectRange(selectionBegin_, selectionEnd_);
+}
+
+QString TextField::text() const {
+    if (line_)
+        return line_->text();
+    if (plain_)
+        return plain_->toPlainText();
+    return text_;
+}
 
 void TextField::setText(const QString& text) {
+    text_ = text;
+    selectionBegin_ = selectionEnd_ = 0;
     if (line_)
         line_->setText(text);
-    else
+    else if (plain_)
         plain_->setPlainText(text);
 }
 
 void TextField::setDigitsOnly(bool digitsOnly) {
-    Q_ASSERT_X(line_, "TextField", "digit restriction is for single-line fields");
+    Q_ASSERT_X(lines_ == Lines::Single, "TextField", "digit restriction is for single-line fields");
     digitsOnly_ = digitsOnly;
     applyInputRules();
 }
@@ -159,7 +215,7 @@ void TextField::applyInputRules() {
         line_->setInputMethodHints(digitsOnly_ ? Qt::ImhDigitsOnly : Qt::ImhNone);
         // A validator acts on the next change; what the field holds now is held to it too.
         line_->setText(line_->text());
-    } else {
+    } else if (plain_) {
         // (findChild would need a meta-object of its own to tell the limit from the layout.)
         DocumentLimit* limit = nullptr;
         for (QObject* child : plain_->document()->children()) {
@@ -176,9 +232,11 @@ void TextField::selectRange(int begin, int end) {
     const int length = static_cast<int>(text().size());
     begin = std::clamp(begin, 0, length);
     end = std::clamp(end, begin, length);
+    selectionBegin_ = begin;
+    selectionEnd_ = end;
     if (line_) {
         line_->setSelection(begin, end - begin);
-    } else {
+    } else if (plain_) {
         QTextCursor cursor = plain_->textCursor();
         cursor.setPosition(begin);
         cursor.setPosition(end, QTextCursor::KeepAnchor);
@@ -187,18 +245,25 @@ void TextField::selectRange(int begin, int end) {
 }
 
 QString TextField::selectedText() const {
-    return line_ ? line_->selectedText() : plain_->textCursor().selectedText();
+    if (line_)
+        return line_->selectedText();
+    if (plain_)
+        return plain_->textCursor().selectedText();
+    return text_.mid(selectionBegin_, selectionEnd_ - selectionBegin_);
 }
 
 void TextField::setPlaceholder(const QString& placeholder) {
+    placeholder_ = placeholder;
     if (line_)
         line_->setPlaceholderText(placeholder);
-    else
+    else if (plain_)
         plain_->setPlaceholderText(placeholder);
 }
 
 void TextField::setSize(qreal width, qreal height) {
-    widget()->setFixedSize(qRound(width), qRound(height));
+    size_ = QSizeF(width, height);
+    if (QWidget* shown = widget())
+        shown->setFixedSize(qRound(width), qRound(height));
     // The proxy keeps the widget's own minimum (90 high for a plain text edit) unless told.
     setMinimumSize(width, height);
     setMaximumSize(width, height);
@@ -206,6 +271,7 @@ void TextField::setSize(qreal width, qreal height) {
 }
 
 void TextField::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+    makeWidget();
     QGraphicsProxyWidget::mousePressEvent(event);
     pressed_ = true;
 }

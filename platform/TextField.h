@@ -10,6 +10,10 @@ namespace tovel {
 
 // A text input that the student types into: the system's own text field, in the scene, so
 // that selection, the on-screen keyboard and input methods behave as everywhere else.
+// The system widget is made when the student first reaches the field, by a tap or by moving
+// the focus to it (most fields sit in panels that a student may never open, or under the
+// sign-up screen's welcome); until then the field draws its box and text itself, keeps what
+// it is told, and hands it all on to the widget when it is made.
 class TextField : public QGraphicsProxyWidget {
     Q_OBJECT
 public:
@@ -35,20 +39,34 @@ public:
     void setPlaceholder(const QString& placeholder);
     void setSize(qreal width, qreal height);
 
+    // Whether the system widget has been made yet.
+    bool hasSystemWidget() const { return widget() != nullptr; }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
 signals:
     // A tap on the field, after the field has taken the tap itself (focus, caret).
     void tapped();
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
-    // Puts the digit restriction and the maximum length on the system widget.
+    void makeWidget();
+    // Puts the digit restriction and the maximum length on the system widget, once made.
     void applyInputRules();
 
+    Lines lines_;
     QPointer<QLineEdit> line_;
     QPointer<QPlainTextEdit> plain_;
+    // What the field holds while it has no widget; the widget holds it from then on.
+    QString text_;
+    QString placeholder_;
+    int selectionBegin_ = 0;
+    int selectionEnd_ = 0;
+    QSizeF size_;
     bool digitsOnly_ = false;
     int maxLength_ = 0;
     bool pressed_ = false;

@@ -78,16 +78,11 @@ QFont font(Type type) {
 }
 
 QString widgetStyleSheet() {
-    return QStringLiteral(
-               "QLineEdit, QPlainTextEdit, QComboBox {"
-               "  background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
-               "  padding: 4px 10px; font-family: 'DejaVu Sans'; font-size: 16px; }"
-               "QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border: 2px solid %4; }"
-               "QComboBox::drop-down { width: 28px; border: none; }"
-               "QComboBox QAbstractItemView { background: %1; color: %2;"
-               "  selection-background-color: %5; font-size: 16px; }")
-        .arg(surface().name(), text().name(), outline().name(), primary().name(),
-             surfaceAlt().name());
+    return QStringLiteral("QLineEdit, QPlainTextEdit {"
+                          "  background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
+                          "  padding: 4px 10px; font-family: 'DejaVu Sans'; font-size: 16px; }"
+                          "QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid %4; }")
+        .arg(surface().name(), text().name(), outline().name(), primary().name());
 }
 
 } // namespace tovel::theme

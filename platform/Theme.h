@@ -41,8 +41,8 @@ QColor category(int index);
 enum class Type { Caption, Body, BodyStrong, Button, Title, Headline, Display, ButtonSmall };
 QFont font(Type type);
 
-// Style sheet for the system widgets that sit in the scene (text inputs, drop-downs), so that
-// they match the items drawn by the app itself.
+// Style sheet for the system widgets that sit in the scene (text inputs), so that they match
+// the items drawn by the app itself.
 QString widgetStyleSheet();
 
 } // namespace theme

@@ -53,6 +53,12 @@ View::View(const QString& name, QGraphicsItem* parent)
 void View::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     if (!fill_.isValid() && !border_.isValid())
         return;
+    // Most views are plain rectangles (screens, bars, panels): filled as such, without the
+    // cost of an antialiased path the size of the stage.
+    if (radius_ == 0 && !border_.isValid()) {
+        painter->fillRect(rect_, fill_);
+        return;
+    }
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(border_.isValid() ? QPen(border_, borderWidth_) : QPen(Qt::NoPen));
     painter->setBrush(fill_.isValid() ? QBrush(fill_) : QBrush(Qt::NoBrush));

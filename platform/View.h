@@ -15,6 +15,7 @@ enum ItemType {
     ButtonType,
     LabelType,
     ClipType,
+    DropDownType,
 };
 
 // Finds a direct child item by its instance name (the objectName). A missing name is a

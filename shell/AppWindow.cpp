@@ -3,6 +3,7 @@
 #include "platform/Theme.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QStyleFactory>
 
 namespace tovel {
@@ -22,10 +23,15 @@ std::unique_ptr<AppWindow> AppWindow::create(const QStringList& arguments, QStri
 }
 
 AppWindow::AppWindow(AppSettings settings)
-    : platform_(std::move(settings), Platform::systemEdges())
+    : fontWarmUp_([] { QFontDatabase::families(); })
+    , platform_(std::move(settings), Platform::systemEdges())
     , scene_(0, 0, theme::stageWidth, theme::stageHeight)
     , root_(new RootScreen(platform_))
     , view_(&scene_) {
+    // The screen tree is one root with a few thousand items, most of them in hidden screens,
+    // which the scene's own walk from the root skips; a spatial index of them all would only
+    // cost its upkeep on every row the course pages add and every page they turn.
+    scene_.setItemIndexMethod(QGraphicsScene::NoIndex);
     scene_.addItem(root_);
     view_.setWindowTitle(QStringLiteral("TovelApp"));
 }

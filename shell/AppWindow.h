@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 
 #include <memory>
+#include <thread>
 
 namespace tovel {
 
@@ -30,6 +31,9 @@ public:
     void show() { view_.show(); }
 
 private:
+    // Loads the system's font list while the screens are built; the first text measured or
+    // drawn would otherwise wait for it.
+    std::jthread fontWarmUp_;
     Platform platform_;
     QGraphicsScene scene_;
     RootScreen* root_; // owned by the scene

@@ -1,5 +1,6 @@
 #include "shell/CoursesMap.h"
 
+#include "platform/TextFit.h"
 #include "platform/Theme.h"
 
 #include <QPainter>
@@ -29,7 +30,27 @@ constexpr std::array<Chain, 9> chains{{
     {"Drawing", {"Eng. Drawing", "Machines Drawing", "Design I", nullptr}},
 }};
 
+constexpr qreal boxWidth = 100;
+constexpr qreal boxHeight = 44;
+constexpr QSizeF boxPadding(4, 2);
+
 } // namespace
+
+QStringList CoursesMap::courseNames() {
+    QStringList names;
+    for (const Chain& chain : chains) {
+        for (const char* course : chain.courses) {
+            if (course)
+                names << QString::fromLatin1(course);
+        }
+    }
+    return names;
+}
+
+FittedText CoursesMap::courseText(const QString& course) {
+    const QSizeF box(boxWidth - 2 * boxPadding.width(), boxHeight - 2 * boxPadding.height());
+    return fitText(keepNumeralWithWord(course), theme::font(theme::Type::Caption), box, 10);
+}
 
 CoursesMap::CoursesMap(QGraphicsItem* parent)
     : View(QStringLiteral("CoursesMap"), parent) {
@@ -51,8 +72,6 @@ void CoursesMap::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 
     const qreal rowHeight = 64;
     const qreal top = 96;
-    const qreal boxWidth = 100;
-    const qreal boxHeight = 44;
     const qreal gap = (theme::stageWidth - 2 * theme::margin - 4 * boxWidth) / 3;
     for (std::size_t row = 0; row < chains.size(); ++row) {
         const qreal y = top + rowHeight * static_cast<qreal>(row);
@@ -83,9 +102,10 @@ void CoursesMap::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
             painter->setBrush(col == 0 ? theme::surfaceAlt() : theme::surface());
             painter->drawRoundedRect(box, 8, 8);
             painter->setPen(theme::text());
-            painter->setFont(theme::font(theme::Type::Caption));
-            painter->drawText(box.adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap,
-                              QString::fromLatin1(course));
+            drawFitted(painter, courseText(QString::fromLatin1(course)),
+                       box.adjusted(boxPadding.width(), boxPadding.height(), -boxPadding.width(),
+                                    -boxPadding.height()),
+                       Qt::AlignCenter);
         }
     }
 }

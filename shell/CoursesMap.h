@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TextFit.h"
 #include "platform/View.h"
 
 namespace tovel {
@@ -10,8 +11,11 @@ class CoursesMap : public View {
 public:
     explicit CoursesMap(QGraphicsItem* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // Every course that the map shows, and how its name lies in its box.
+    static QStringList courseNames();
+    static FittedText courseText(const QString& course);
 };
 
 } // namespace tovel

@@ -52,6 +52,28 @@ View* makeTopBar(QGraphicsItem* parent) {
     return bar;
 }
 
+// The exit prompt as the student sees it. It belongs to Home (exitmenu), but Home lies under
+// the sign-up screen, and a prompt that cannot be seen would let the next Back leave the app
+// unwarned; so the picture stands above everything and shows whenever exitmenu is on screen.
+// Like exitmenu it is only a notice, and lets taps through.
+View* makeExitPrompt(QGraphicsItem* parent, QGraphicsObject* exitmenu) {
+    auto* prompt = new View(QStringLiteral("ExitPrompt"), parent);
+    prompt->setRect(QRectF(QPointF(), exitPromptArea.size()));
+    prompt->setPos(exitPromptArea.topLeft());
+    prompt->setFill(theme::text(), theme::radius);
+    prompt->setBorder(theme::accent(), 2);
+    auto* text = new Label(QStringLiteral("exittext"),
+                           QStringLiteral("Press Back again to leave TovelApp"), prompt);
+    text->setFont(theme::font(theme::Type::BodyStrong));
+    text->setColor(theme::textOnPrimary());
+    text->setAlignment(Qt::AlignCenter);
+    text->setRect(prompt->rect());
+    const auto follow = [prompt, exitmenu] { prompt->setVisible(exitmenu->isVisible()); };
+    QObject::connect(exitmenu, &QGraphicsObject::visibleChanged, prompt, follow);
+    follow();
+    return prompt;
+}
+
 } // namespace
 
 RootScreen::RootScreen(Platform& platform, QGraphicsItem* parent)
@@ -92,12 +114,26 @@ RootScreen::RootScreen(Platform& platform, QGraphicsItem* parent)
     auto* check = new Checker(platform, this);
     check->setZValue(11);
 
+    makeExitPrompt(this, home->child(u"exitmenu"))->setZValue(20);
+
+    // The sign-up screen is opaque and covers the whole stage: while it shows, the app under
+    // it is left undrawn (its own flags untouched), which spares the first frame the fonts
+    // and pictures of screens that nobody can see yet.
+    const auto cover = [this, signUp] {
+        for (QGraphicsItem* item : childItems()) {
+            if (item->zValue() < signUp->zValue())
+                item->setOpacity(signUp->isVisible() ? 0 : 1);
+        }
+    };
+    connect(signUp, &QGraphicsObject::visibleChanged, this, cover);
+    cover();
+
     auto* pagecontroller = new Label(QStringLiteral("pagecontroller"), QString(), this);
     pagecontroller->hide();
 
     // Set-up.
     setState(QStringLiteral("home"));
-    platform_.keys().listen([this](KeyPress& press) { keycheck(press); });
+    platform_.keys().listen(this, [this](KeyPress& press) { keycheck(press); });
     files->hide();
     home->show();
     map->hide();

@@ -139,17 +139,12 @@ View* makeAboutMenu(QGraphicsItem* parent) {
 }
 
 View* makeExitMenu(QGraphicsItem* parent) {
-    // Only a notice: it lets taps through, since any button of the screen takes it away.
+    // The prompt's place on the stage, over the top bar; what the student sees there is
+    // drawn by the root above the whole app (ExitPrompt), for as long as this view is on
+    // screen.
     auto* exit = new View(QStringLiteral("exitmenu"), parent);
-    exit->setRect(QRectF(0, 0, 432, 76));
-    exit->setPos(24, theme::contentHeight - 76 - 20);
-    exit->setFill(QColor(0x1b, 0x24, 0x33, 235), theme::radius);
-    auto* text = new Label(QStringLiteral("exittext"),
-                           QStringLiteral("Press Back again to leave TovelApp"), exit);
-    text->setFont(theme::font(theme::Type::BodyStrong));
-    text->setColor(theme::textOnPrimary());
-    text->setAlignment(Qt::AlignCenter);
-    text->setRect(exit->rect());
+    exit->setRect(QRectF(QPointF(), exitPromptArea.size()));
+    exit->setPos(exitPromptArea.topLeft() - QPointF(0, theme::contentTop));
     return exit;
 }
 
@@ -170,8 +165,8 @@ homemenu::homemenu(Platform& platform, QGraphicsItem* parent)
     makeAboutMenu(this)->setZValue(1);
     auto* about = new Button(QStringLiteral("About"), QStringLiteral("About"), this);
     about->setStyle(Button::Style::Secondary);
-    about->setSize(96, 40);
-    about->setPos(theme::stageWidth - theme::margin - 96, 14);
+    about->setSize(96, theme::touchSize);
+    about->setPos(theme::stageWidth - theme::margin - 96, 10);
     about->setZValue(2);
     makeExitMenu(this)->setZValue(3);
 

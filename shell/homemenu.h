@@ -6,6 +6,10 @@ namespace tovel {
 
 class Platform;
 
+// Where the exit prompt stands on the stage: over the top bar, where it hides no button of
+// any screen, the sign-up screen's included.
+inline constexpr QRectF exitPromptArea{12, 6, 456, 52};
+
 // The Home screen: the menu of study tools, the About panel, the exit prompt and the four
 // tool panels, which it opens and closes.
 class homemenu : public View {

@@ -38,6 +38,7 @@ const std::array<Input, 5> inputs{{
 // The marker's position is its registration point; the fields stand this far from it.
 constexpr QPointF fieldOffset(14.3, 193.45);
 constexpr QSizeF fieldSize(182, 48);
+constexpr qreal captionWidth = 26;
 
 struct Key {
     const char* button;
@@ -73,8 +74,9 @@ constexpr qreal keyWidth = 106;
 constexpr qreal keyHeight = 88;
 constexpr qreal keyGap = 8;
 
-// One box of the grid: its caption on the left and its text on the right, the end of a long
-// text kept in sight. An input takes taps; the result box does not.
+// One box of the grid: its caption on the left and its text on the right, always whole: a
+// text too long for one line in the largest type gets smaller type, and then a second line.
+// An input takes taps; the result box does not.
 class PadField : public Label {
     Q_OBJECT
 public:
@@ -84,6 +86,11 @@ public:
         , tappable_(tappable) {
         setRect(QRectF(QPointF(), fieldSize));
         setFill(tappable ? theme::surface() : theme::primary(), 8);
+        setFont(theme::font(theme::Type::Title));
+        // A number reads best on one line; only one too long for that is split.
+        setFitDownTo(12, Breaks::OnlyWhenTooLong);
+        // The caption takes the left of the box.
+        setPadding(10 + captionWidth, 10);
         if (tappable) {
             setBorder(theme::outline());
             setAcceptedMouseButtons(Qt::LeftButton);
@@ -95,16 +102,12 @@ public:
                QWidget* widget) override {
         View::paint(painter, option, widget);
         const QColor ink = tappable_ ? theme::text() : theme::textOnPrimary();
-        const QRectF box = rect().adjusted(12, 0, -12, 0);
         painter->setPen(tappable_ ? theme::textMuted() : theme::textOnPrimary());
         painter->setFont(theme::font(theme::Type::BodyStrong));
-        painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, caption_);
-        const QFont font = theme::font(theme::Type::Title);
-        painter->setFont(font);
+        painter->drawText(rect().adjusted(10, 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          caption_);
         painter->setPen(ink);
-        const QRectF valueBox = box.adjusted(36, 0, 0, 0);
-        painter->drawText(valueBox, Qt::AlignRight | Qt::AlignVCenter,
-                          QFontMetricsF(font).elidedText(text(), Qt::ElideLeft, valueBox.width()));
+        drawFitted(painter, fitted(), textBox(), Qt::AlignRight | Qt::AlignVCenter);
     }
 
 signals:

@@ -14,8 +14,8 @@ ToolPanel::ToolPanel(const QString& name, const QString& title, QGraphicsItem* p
     setBlocksTaps(true);
     auto* closeb = new Button(QStringLiteral("closeb"), QStringLiteral("\u2039 Close"), this);
     closeb->setStyle(Button::Style::Secondary);
-    closeb->setSize(96, 40);
-    closeb->setPos(theme::margin, 14);
+    closeb->setSize(96, theme::touchSize);
+    closeb->setPos(theme::margin, 10);
     // Leaves room on the right for Home's About button, which stands over every panel.
     auto* heading = new Label(QStringLiteral("title"), title, this);
     heading->setFont(theme::font(theme::Type::Title));

@@ -8,6 +8,7 @@
 #include "platform/Label.h"
 #include "platform/Theme.h"
 
+#include <QFontMetricsF>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -103,6 +104,7 @@ ScriptedPeer::Responder serving(const QByteArray& list) {
 class CourseLinksTest : public QObject {
     Q_OBJECT
 private slots:
+    void pageLineIsOneEvenLine();
     void layout_data();
     void layout();
     void listSavedWithAByteOrderMark();
@@ -369,6 +371,40 @@ void CourseLinksTest::everyPageFetchesItsOwnListAtStartUp() {
     }
     QCOMPARE(lists, 54);
     QCOMPARE(seen, expected);
+}
+
+// "Page 1 of 2" reads as one line: the four words on one line, one space apart whatever the
+// numbers, between the places of the two page buttons.
+void CourseLinksTest::pageLineIsOneEvenLine() {
+    PageStage stage(serving(listFile({13, 0, 0}, {13, 0, 0})));
+    QVERIFY(stage.fetched());
+    auto* page = stage.page->child<Label>(u"page");
+    for (const auto& [number, count] : {std::pair{"1", "3"}, {"2", "3"}, {"10", "12"}}) {
+        page->setText(QString::fromLatin1(number));
+        stage.numpages()->setText(QString::fromLatin1(count));
+        QList<QRectF> drawn;
+        for (const char16_t* name : {u"pageword", u"page", u"of", u"numpages"}) {
+            const auto* word = stage.page->child<Label>(name);
+            const QRectF r = word->mapRectToParent(word->rect());
+            const qreal width = QFontMetricsF(word->font()).horizontalAdvance(word->text());
+            qreal left = r.left();
+            if (word->alignment() & Qt::AlignRight)
+                left = r.right() - width;
+            else if (word->alignment() & Qt::AlignHCenter)
+                left = r.center().x() - width / 2;
+            drawn << QRectF(left, r.top(), width, r.height());
+        }
+        const QString line = QStringLiteral("Page %1 of %2").arg(number, count);
+        QList<qreal> gaps;
+        for (qsizetype i = 1; i < drawn.size(); ++i) {
+            QCOMPARE(drawn[i].top(), drawn[0].top());
+            QCOMPARE(drawn[i].height(), drawn[0].height());
+            gaps << drawn[i].left() - drawn[i - 1].right();
+        }
+        const auto [fewest, most] = std::minmax_element(gaps.cbegin(), gaps.cend());
+        QVERIFY2(*fewest > 2 && *most - *fewest < 1, qPrintable(line));
+        QVERIFY2(drawn.first().left() >= 120 && drawn.last().right() <= 378, qPrintable(line));
+    }
 }
 
 QTEST_MAIN(CourseLinksTest)

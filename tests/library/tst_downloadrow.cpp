@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -107,6 +108,9 @@ class DownloadRowTest : public QObject {
 private slots:
     void progress_data();
     void progress();
+    void barStandsOutFromItsRow();
+    void longNameShownWhole_data();
+    void longNameShownWhole();
     void savesTheWholeFile_data();
     void savesTheWholeFile();
     void savesFromTheRealServer();
@@ -157,6 +161,67 @@ void DownloadRowTest::progress() {
         QCOMPARE(stage.text(), text);
         QCOMPARE(stage.bar(), bar < 0 ? 120.0 : bar);
     }
+}
+
+// Drawn as the student sees it: a bar at least 6 high, at least 3:1 against both its track and
+// the row's card, its width the fraction of 480.
+void DownloadRowTest::barStandsOutFromItsRow() {
+    RowStage stage(Kind::Db, QStringLiteral("http://127.0.0.1:9/files/a.pdf"));
+    stage.row->progressHandler()(1, 2);
+    QCOMPARE(stage.bar(), 240.0);
+    const QRectF area = stage.row->sceneBoundingRect();
+    QImage picture(area.size().toSize(), QImage::Format_ARGB32);
+    picture.fill(Qt::magenta);
+    QPainter painter(&picture);
+    stage.row->scene()->render(&painter, QRectF(QPointF(), area.size()), area);
+    painter.end();
+
+    const int barColumn = 120;   // inside the bar at half way
+    const int trackColumn = 400; // past its end
+    const QColor bar = picture.pixelColor(barColumn, picture.height() - 2);
+    const QColor track = picture.pixelColor(trackColumn, picture.height() - 2);
+    // The card beside the button, where nothing is written.
+    const QColor card = picture.pixelColor(picture.width() - 6, picture.height() / 3);
+    int thickness = 0;
+    for (int y = picture.height() - 1; y >= 0 && picture.pixelColor(barColumn, y) == bar; --y)
+        ++thickness;
+    QVERIFY2(thickness >= 6, qPrintable(QString::number(thickness)));
+    QVERIFY2(contrast(bar, track) >= 3, qPrintable(QString::number(contrast(bar, track))));
+    QVERIFY2(contrast(bar, card) >= 3, qPrintable(QString::number(contrast(bar, card))));
+    QCOMPARE(picture.pixelColor(239, picture.height() - 2), bar);
+    QCOMPARE(picture.pixelColor(241, picture.height() - 2), track);
+}
+
+void DownloadRowTest::longNameShownWhole_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short") << "Vibrations, notes";
+    QTest::newRow("120 characters")
+        << "Differential Equations and Boundary Value Problems: Computing and Modeling, 10th ed. "
+           "(Boyce, DiPrima, Meade), solutions.";
+    QTest::newRow("120 characters, one word")
+        << "Thomas_Calculus_Early_Transcendentals_14th_Edition_Hass_Heil_Weir_Instructor_Solutions_"
+           "Manual_All_Chapters_Complete.pdf";
+}
+
+// The whole name, within the row's card and clear of its button, progress and bar.
+void DownloadRowTest::longNameShownWhole() {
+    QFETCH(QString, name);
+    QVERIFY(name.size() <= 120);
+    RowStage stage(Kind::Db, QStringLiteral("http://127.0.0.1:9/files/a.pdf"));
+    stage.row->progressHandler()(1, 2);
+    auto* nam = stage.row->child<Label>(u"nam");
+    nam->setText(name);
+    const QString problem = notShownWhole(nam);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QRectF box = nam->mapRectToParent(nam->textBox());
+    QVERIFY(stage.row->rect().contains(box));
+    for (const char16_t* other : {u"butt", u"progtxt"}) {
+        QGraphicsItem* item = stage.row->child(other);
+        QVERIFY2(!box.intersects(item->mapRectToParent(item->boundingRect())),
+                 qPrintable(QString::fromUtf16(other)));
+    }
+    // Nor the band of the bar, filled or not.
+    QVERIFY(box.bottom() <= stage.row->child(u"progbar")->y());
 }
 
 void DownloadRowTest::savesTheWholeFile_data() {

@@ -161,6 +161,7 @@ class tst_StudyGroups : public QObject {
     Q_OBJECT
 private slots:
     void startsEmptyWithCourseList();
+    void courseListOpensOnTopAndScrolls();
     void digitFields_data();
     void digitFields();
     void fieldsTakeNoMoreThanTheServer_data();
@@ -185,6 +186,18 @@ void tst_StudyGroups::startsEmptyWithCourseList() {
         expected << courseTitle(i);
     QCOMPARE(courseList(stage)->items(), expected);
     QCOMPARE(courseList(stage)->selectedLabel(), QStringLiteral("Choose Course"));
+}
+
+// The list of 55 items is longer than the stage: it scrolls, and every course can be reached
+// and picked, over the fields and the button below the list's box.
+void tst_StudyGroups::courseListOpensOnTopAndScrolls() {
+    TestPlatform platform;
+    Stage stage(*platform);
+    openForm(stage);
+    const QStringList problems = stage.tryEveryListItem(path("Course"));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    // The last pick stands, and is what a request sends.
+    QCOMPARE(courseList(stage)->selectedLabel(), courseTitle(static_cast<int>(courses().size())));
 }
 
 void tst_StudyGroups::digitFields_data() {

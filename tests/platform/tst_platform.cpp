@@ -8,6 +8,7 @@
 #include "platform/TextField.h"
 #include "platform/VariablesLoader.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGraphicsScene>
@@ -469,8 +470,11 @@ void PlatformTest::digitFieldRefusesLetters() {
     QGraphicsView view(&scene);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    field->widget()->setFocus();
-    QTest::keyClicks(field->widget(), QStringLiteral("12ab3 4"));
+    // The field's widget comes with the first tap, as the student reaches it.
+    QVERIFY(!field->hasSystemWidget());
+    tovel::test::tapItem(view, field);
+    QVERIFY(field->hasSystemWidget());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12ab3 4"));
     QCOMPARE(field->text(), QStringLiteral("1234"));
     field->selectRange(0, 99);
     QCOMPARE(field->selectedText(), QStringLiteral("1234"));
@@ -555,7 +559,8 @@ void PlatformTest::fieldHoldsNoMoreThanItsMaximum() {
     QGraphicsView view(&scene);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    field->widget()->setFocus();
+    field->setFocus(); // the field makes its system widget when it first takes the focus
+    QVERIFY(field->hasSystemWidget());
     field->setText(start);
     const int at = caret < 0 ? static_cast<int>(start.size()) : caret;
     field->selectRange(at, at);
@@ -582,7 +587,7 @@ void PlatformTest::focusedButtonSeesKeysAndListenerSeesEachKeyOnce() {
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QList<int> heard;
     bool cancelBack = true;
-    platform->keys().listen([&](KeyPress& press) {
+    platform->keys().listen(button, [&](KeyPress& press) {
         heard << press.key;
         press.cancelDefault = cancelBack && Keys::isBack(press.key);
     });

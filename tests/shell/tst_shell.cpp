@@ -1,7 +1,13 @@
 #include "TestKit.h"
 
+#include "catalogue/CourseButton.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
+#include "platform/Theme.h"
+#include "shell/CoursesMap.h"
+
+#include <QGraphicsProxyWidget>
+#include <QRegularExpression>
 
 #include <QTest>
 
@@ -48,6 +54,11 @@ private slots:
     void aboutBesideAnOpenTool();
     void closingAToolBesideTheAboutPanel();
     void toolButtonTakesTheExitPromptAway();
+
+    void exitPromptShowsOverEverything();
+    void appDrawnOnceTheSignUpScreenGoes();
+    void everythingTappableIsThumbHigh();
+    void titlesKeepTheirNumerals();
 
 private:
     QString state() const { return stage->root().state(); }
@@ -324,6 +335,93 @@ void ShellTest::toolButtonTakesTheExitPromptAway() {
     back();
     QCOMPARE(state(), QStringLiteral("home"));
     verifyShown({"Home/Main", "Home/Gadgets"}, true);
+}
+
+// Back at start-up, while the sign-up screen still covers the app, shows the prompt over the
+// cover; and the prompt is opaque, so it reads the same over the cover as over Home.
+void ShellTest::exitPromptShowsOverEverything() {
+    QImage prompts[2];
+    for (const bool signUpShowing : {true, false}) {
+        TestPlatform covered;
+        Stage signUp(*covered);
+        if (!signUpShowing)
+            signUp.dismissSignUp();
+        QCOMPARE(signUp.onScreen(QStringLiteral("SignUp")), signUpShowing);
+        signUp.key(Qt::Key_Escape);
+        QCOMPARE(signUp.root().state(), QStringLiteral("exit"));
+        QGraphicsObject* exitmenu = signUp.item(QStringLiteral("Home/exitmenu"));
+        QVERIFY(exitmenu->isVisible());
+        const QRectF area = exitmenu->sceneBoundingRect();
+        QVERIFY(area.height() >= tovel::theme::touchSize);
+        // Wherever in the prompt a finger is, the prompt is what lies on top there.
+        for (const QPointF at :
+             {area.center(), area.topLeft() + QPointF(4, 4), area.bottomRight() - QPointF(4, 4)}) {
+            QGraphicsItem* top = signUp.view().itemAt(signUp.view().mapFromScene(at));
+            QGraphicsItem* prompt = signUp.item(QStringLiteral("ExitPrompt"));
+            QVERIFY2(top == prompt || (top && top->parentItem() == prompt),
+                     qPrintable(QStringLiteral("at %1,%2").arg(at.x()).arg(at.y())));
+        }
+        // Its rounded corners and soft edges aside.
+        const qreal corner = tovel::theme::radius;
+        prompts[signUpShowing ? 0 : 1] =
+            signUp.grab().copy(area.adjusted(corner, 3, -corner, -3).toAlignedRect());
+        // Still only a notice: the second Back leaves the app.
+        signUp.key(Qt::Key_Escape);
+        QCOMPARE(covered.exit->quits, 1);
+    }
+    QCOMPARE(prompts[0], prompts[1]);
+}
+
+// The app under the sign-up screen is left undrawn while the screen covers it, and comes back
+// whole when the screen goes.
+void ShellTest::appDrawnOnceTheSignUpScreenGoes() {
+    TestPlatform covered;
+    Stage signUp(*covered);
+    const QPoint tabBar(5, static_cast<int>(tovel::theme::stageHeight) - 5);
+    QVERIFY(signUp.grab().pixelColor(tabBar) != tovel::theme::primary());
+    signUp.dismissSignUp();
+    QCOMPARE(signUp.grab().pixelColor(tabBar), tovel::theme::primary());
+    QCOMPARE(signUp.grab().pixelColor(QPoint(5, 5)), tovel::theme::primary());
+}
+
+// Every item that takes a tap, in every screen and panel, shown or not, is at least as high as
+// a thumb is wide.
+void ShellTest::everythingTappableIsThumbHigh() {
+    QStringList low;
+    for (QGraphicsItem* item : stage->root().scene()->items()) {
+        if (!(item->acceptedMouseButtons() & Qt::LeftButton))
+            continue;
+        const QRectF box = item->boundingRect();
+        if (box.height() + 0.01 < tovel::theme::touchSize) {
+            const QGraphicsObject* object = item->toGraphicsObject();
+            low << QStringLiteral("%1 (%2 high)")
+                       .arg(object ? object->objectName() : QStringLiteral("?"))
+                       .arg(box.height());
+        }
+    }
+    QVERIFY2(low.isEmpty(), qPrintable(low.join(QStringLiteral(", "))));
+}
+
+// A course's number stays with its name when a title wraps: no line holds a lone "I" or "II".
+void ShellTest::titlesKeepTheirNumerals() {
+    static const QRegularExpression loneNumeral(QStringLiteral("^(I{1,3}|IV|V|[0-9]+)$"));
+    const auto check = [](const QString& title, const tovel::FittedText& fitted) {
+        QVERIFY2(fitted.whole, qPrintable(title));
+        for (const QString& line : fitted.lines)
+            QVERIFY2(!loneNumeral.match(line.trimmed()).hasMatch(),
+                     qPrintable(title + QStringLiteral(": ") + fitted.lines.join(u'|')));
+    };
+    int tiles = 0;
+    for (QGraphicsItem* item : stage->root().scene()->items()) {
+        auto* button = qobject_cast<tovel::CourseButton*>(item->toGraphicsObject());
+        if (!button || button->look() != tovel::CourseButton::Look::Tile)
+            continue;
+        ++tiles;
+        check(button->objectName(), button->tileTitle());
+    }
+    QCOMPARE(tiles, 41);
+    for (const QString& course : tovel::CoursesMap::courseNames())
+        check(course, tovel::CoursesMap::courseText(course));
 }
 
 QTEST_MAIN(ShellTest)

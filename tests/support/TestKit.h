@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DropDownList.h"
 #include "platform/Platform.h"
 #include "shell/RootScreen.h"
 #include "shell/StageView.h"
@@ -11,6 +12,10 @@
 
 #include <deque>
 #include <memory>
+
+namespace tovel {
+class Label;
+}
 
 namespace tovel::test {
 
@@ -45,13 +50,18 @@ public:
     // No server listens on this address: requests to it fail at once.
     static QUrl unreachableServer();
 
-    explicit TestPlatform(const QUrl& serverBaseUrl = unreachableServer());
-    explicit TestPlatform(AppSettings settings);
+    // The save prompt: answered from a script, or the system's own dialog.
+    enum class SavePrompt { Scripted, System };
+
+    explicit TestPlatform(const QUrl& serverBaseUrl = unreachableServer(),
+                          SavePrompt prompt = SavePrompt::Scripted);
+    explicit TestPlatform(AppSettings settings, SavePrompt prompt = SavePrompt::Scripted);
 
     Platform& operator*() { return *platform; }
     Platform* operator->() { return platform.get(); }
 
     QTemporaryDir storeDirectory;
+    // Null with the system's save dialog.
     ScriptedChooser* chooser = nullptr;
     RecordingBrowser* browser = nullptr;
     CountingExit* exit = nullptr;
@@ -61,6 +71,13 @@ public:
 // Taps the middle of the item's shown area through the view, as a finger would: an item that
 // is hidden, covered or clipped away there does not get it.
 void tapItem(QGraphicsView& view, QGraphicsItem* item);
+
+// Why a label that fits its text does not show that text whole inside its box: cut short, a
+// line wider than the box, more lines than the box is high; empty when it shows it whole.
+QString notShownWhole(const Label* label);
+
+// WCAG contrast ratio of two colours, 1 to 21.
+double contrast(const QColor& a, const QColor& b);
 
 // One piece of a screen alone on a real view of its size, for tests of that piece.
 class ItemView {
@@ -103,6 +120,19 @@ public:
     // of the rest of the app.
     void dismissSignUp();
 
+    // The list that the drop-down at path opens, opened by a tap on it; null when none opened.
+    DropDownList* openList(const QString& path);
+    // Brings row `index` of the open list into sight by dragging the list as a finger would,
+    // when the list scrolls; false when it cannot be brought there.
+    bool scrollListTo(int index);
+    // Taps row `index` of the open list, brought into sight first.
+    bool pickFromList(int index);
+    // Opens the drop-down at path and tries each item of its list as a student meets it:
+    // brought into sight, the topmost item at its centre, inside the stage, and selected by a
+    // tap there. Lists what went wrong; empty when every item passed.
+    QStringList tryEveryListItem(const QString& path);
+
+    QGraphicsView& view() { return *view_; }
     QImage grab();
 
 private:

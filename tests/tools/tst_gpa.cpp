@@ -18,6 +18,8 @@ private slots:
     void cleanup();
 
     void listsHoldTheirTables();
+    void everyListOpensOnTop_data();
+    void everyListOpensOnTop();
     void average_data();
     void average();
     void listWithoutSelection();
@@ -64,6 +66,23 @@ void GPATest::listsHoldTheirTables() {
         QCOMPARE(hours(row)->items().size(), 4);
         QCOMPARE(grade(row)->items().size(), 13);
     }
+}
+
+void GPATest::everyListOpensOnTop_data() {
+    QTest::addColumn<QString>("list");
+    for (int row = 1; row <= 8; ++row) {
+        QTest::newRow(qPrintable(QStringLiteral("h%1").arg(row))) << QStringLiteral("h%1").arg(row);
+        QTest::newRow(qPrintable(QStringLiteral("m%1").arg(row))) << QStringLiteral("m%1").arg(row);
+    }
+}
+
+// Each list opens over the rows below it, the result and the button, and fits on the stage,
+// whichever row it belongs to.
+void GPATest::everyListOpensOnTop() {
+    QFETCH(QString, list);
+    const QStringList problems =
+        app_->stage.tryEveryListItem(QStringLiteral("Home/GPACalculator/") + list);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 void GPATest::average_data() {

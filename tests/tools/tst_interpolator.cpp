@@ -6,6 +6,7 @@
 #include <QTest>
 
 using namespace tovel;
+using tovel::test::notShownWhole;
 using tovel::test::ToolApp;
 
 namespace {
@@ -45,6 +46,8 @@ private slots:
     void clearEmptiesOnlyTheActiveInput();
     void padDoesNothingWhileNoInputIsActive();
     void stateKeptWhenReopened();
+    void everyTextShownWhole_data();
+    void everyTextShownWhole();
 
 private:
     Label* field(const QString& name) {
@@ -204,6 +207,52 @@ void InterpolatorTest::stateKeptWhenReopened() {
     QCOMPARE(app_->stage.item(path(QStringLiteral("Highlight")))->pos(), QPointF(267.7, -36.5));
     tapAll(QStringLiteral("5"));
     QCOMPARE(field(QStringLiteral("tt2"))->text(), QStringLiteral("25"));
+}
+
+void InterpolatorTest::everyTextShownWhole_data() {
+    QTest::addColumn<QStringList>("inputs"); // t1 (y1), t2 (y2), tt1 (x1), tt2 (x), tt3 (x2)
+    QTest::addColumn<QString>("result");
+    // With x at x1, the result is y1 itself: a way to any result of seven decimals.
+    const auto resultOf = [](const QString& y1) { return QStringList{y1, "0", "0", "0", "1"}; };
+    QTest::newRow("worked result") << QStringList{"100", "200", "0", "1", "3"} << "133.3333333";
+    for (const char* result : {"107.4142857", "2679.9714286", "1763668.2857143"})
+        QTest::newRow(result) << resultOf(QString::fromLatin1(result)) << result;
+    QTest::newRow("16 characters") << resultOf("12345678.1234567") << "12345678.1234567";
+    QTest::newRow("exponent form")
+        << QStringList{"0", "1500000000000000000000", "1", "0", "2"} << "-1.5e+21";
+    QTest::newRow("Infinity") << QStringList{"5", "7", "3", "4", "3"} << "Infinity";
+    QTest::newRow("-Infinity") << QStringList{"7", "5", "3", "4", "3"} << "-Infinity";
+    QTest::newRow("NaN") << QStringList{"", "", "", "", ""} << "NaN";
+    QTest::newRow("26 digits in every input")
+        << QStringList(5, QStringLiteral("12345678901234567890123456")) << "NaN";
+    QTest::newRow("26 digits in y1")
+        << resultOf("12345678901234567890123456") << "1.2345678901234568e+25";
+    QTest::newRow("26 characters with a point")
+        << QStringList{"1234567890123.456789012345", "00000000000000000000000001",
+                       "0.000000000000000000000001", "99999999999999999999999999",
+                       "1.00000000000000000000001"}
+        << "";
+}
+
+// Typed on the pad and computed by its key, every text stands whole in its box, in smaller
+// type or on a second line where it must.
+void InterpolatorTest::everyTextShownWhole() {
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, result);
+    for (int i = 0; i < inputNames.size(); ++i) {
+        app_->stage.tap(path(inputNames[i]));
+        app_->stage.tap(path(QStringLiteral("cls")));
+        for (const QChar key : inputs[i])
+            app_->stage.tap(path(keyFor(QString(key))));
+    }
+    QCOMPARE(inputTexts(), inputs);
+    app_->stage.tap(path(QStringLiteral("but")));
+    if (!result.isEmpty())
+        QCOMPARE(field(QStringLiteral("xxx"))->text(), result);
+    for (const QString& name : inputNames + QStringList{QStringLiteral("xxx")}) {
+        const QString problem = notShownWhole(field(name));
+        QVERIFY2(problem.isEmpty(), qPrintable(name + QStringLiteral(": ") + problem));
+    }
 }
 
 QTEST_MAIN(InterpolatorTest)

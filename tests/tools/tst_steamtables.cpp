@@ -80,6 +80,7 @@ private slots:
     void inputThatDoesNothing_data();
     void inputThatDoesNothing();
     void typedInputAndStateKeptWhenReopened();
+    void tableChoiceOpensOnTop();
 
     void lookUpBeforeTheTablesArrive();
     void eachTableFillsOnItsOwn();
@@ -486,6 +487,15 @@ void SteamTablesTest::typedInputAndStateKeptWhenReopened() {
         app_->stage.item<DropDown>(QStringLiteral("Home/SteamTables/cbproperty"))->selectedIndex(),
         1);
     QCOMPARE(app_->stage.item<Label>(QStringLiteral("Home/SteamTables/out"))->text(), result);
+}
+
+void SteamTablesTest::tableChoiceOpensOnTop() {
+    auto* property = app_->stage.item<DropDown>(QStringLiteral("Home/SteamTables/cbproperty"));
+    const int before = property->selectedIndex();
+    const QStringList problems =
+        app_->stage.tryEveryListItem(QStringLiteral("Home/SteamTables/cbproperty"));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    property->setSelectedIndex(before);
 }
 
 void SteamTablesTest::lookUpBeforeTheTablesArrive() {
