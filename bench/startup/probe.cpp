@@ -18,6 +18,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -26,8 +27,13 @@ int main(int argc, char* argv[]) {
     tovel::bench::offscreenUnlessSet();
     QApplication app(argc, argv);
     tovel::AppWindow::prepareApplication();
-    const QStringList arguments = QApplication::arguments();
-    const QString watched = arguments.value(arguments.indexOf(QStringLiteral("--watch")) + 1);
+    // --watch is the probe's own; the app is given the rest, which it checks as it would its own.
+    QStringList arguments = QApplication::arguments();
+    QString watched;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--watch")); at > 0) {
+        watched = arguments.value(at + 1);
+        arguments.remove(at, std::min<qsizetype>(2, arguments.size() - at));
+    }
     QString error;
     const auto window = tovel::AppWindow::create(arguments, &error);
     if (!window) {
