@@ -10,6 +10,7 @@
 #include <boost/beast/http/string_body.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace tovel::server {
@@ -27,6 +28,10 @@ public:
         std::string loggedPath;
     };
     Result handle(const Request& request, std::chrono::system_clock::time_point arrived) const;
+
+    // The largest body that any path takes: form posts are a few hundred bytes, and nothing
+    // else takes a body.
+    std::uint64_t bodyLimit() const { return 16 * 1024; }
 
 private:
     Reply answer(const Request& request, const std::string& path,

@@ -2,9 +2,6 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/beast/core/error.hpp>
-#include <boost/beast/core/string.hpp>
-#include <boost/beast/http/error.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,17 +11,10 @@
 namespace tovel::server {
 
 namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
 using boost::system::error_code;
 
 namespace {
 
-constexpr std::uint32_t headerLimit = 8 * 1024;
-// Form posts are a few hundred bytes; nothing else takes a body.
-constexpr std::uint64_t bodyLimit = 16 * 1024;
-// Room offered to each read: a whole head and a whole form post fit.
-constexpr std::size_t readSize = 16 * 1024;
 // One turn of sending yields after this much, so that one large file cannot keep a thread
 // from the other connections it serves.
 constexpr off_t turnLimit = 8 * 1024 * 1024;
@@ -41,15 +31,12 @@ Stall stallOf(int error) {
     return error == EAGAIN || error == EWOULDBLOCK ? Stall::Wait : Stall::Fail;
 }
 
-bool isParseError(const error_code& error) {
-    return error.category() == make_error_code(http::error::bad_target).category();
-}
-
 } // namespace
 
 Session::Session(asio::ip::tcp::socket socket, const RequestHandler& handler, const AccessLog& log,
                  Listener::Slot slot, Clock::duration timeout)
     : socket_(std::move(socket))
+    , reader_({.body = handler.bodyLimit()})
     , handler_(handler)
     , log_(log)
     , slot_(std::move(slot))
@@ -94,9 +81,7 @@ void Session::finish() {
 }
 
 void Session::readRequest() {
-    parser_.emplace();
-    parser_->header_limit(headerLimit);
-    parser_->body_limit(bodyLimit);
+    reader_.start();
     // One deadline for the wait and the whole head: a client that trickles bytes gains
     // nothing.
     setDeadline(timeout_);
@@ -104,42 +89,33 @@ void Session::readRequest() {
 }
 
 void Session::parse() {
-    // A request may already wait in the buffer behind the last one.
-    while (buffer_.size() > 0 && !parser_->is_done()) {
-        const bool hadHeader = parser_->is_header_done();
-        error_code error;
-        const std::size_t used = parser_->put(buffer_.data(), error);
-        buffer_.consume(used);
-        if (error == http::error::need_more)
-            break;
-        if (error)
-            return onRequest(error);
-        if (!hadHeader && parser_->is_header_done() && !onHeader())
+    while (true) {
+        switch (reader_.next()) {
+        case RequestReader::Step::More:
+            socket_.async_read_some(
+                reader_.space(),
+                [self = shared_from_this()](const error_code& error, std::size_t size) {
+                    // The client left, went quiet past the timeout, or the socket failed:
+                    // nothing to answer.
+                    if (error)
+                        return self->finish();
+                    self->reader_.received(size);
+                    self->parse();
+                });
             return;
-        if (used == 0)
-            break;
+        case RequestReader::Step::Head:
+            onHead();
+            continue;
+        case RequestReader::Step::Request:
+            return onRequest();
+        case RequestReader::Step::Refused:
+            return reject(reader_.refusal().status, reader_.refusal().reason);
+        }
     }
-    if (parser_->is_done())
-        return onRequest({});
-    socket_.async_read_some(buffer_.prepare(readSize),
-                            [self = shared_from_this()](const error_code& error, std::size_t size) {
-                                if (error)
-                                    return self->onRequest(error);
-                                self->buffer_.commit(size);
-                                self->parse();
-                            });
 }
 
-bool Session::onHeader() {
-    // A transfer coding that does not end in chunked leaves the body without a length that
-    // can be known: reading on would take the client's body for its next request.
-    if (parser_->get().count(http::field::transfer_encoding) > 0 && !parser_->chunked()) {
-        reject(Reply::Status::bad_request, "malformed request");
-        return false;
-    }
-    if (parser_->is_done())
-        return true;
-    if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
+void Session::onHead() {
+    if (reader_.expectsContinue()) {
         // The client holds its body back until told; the socket is empty between requests,
         // so these few bytes go at once or the client goes on after its own short wait.
         static constexpr std::string_view go = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -148,35 +124,22 @@ bool Session::onHeader() {
     }
     // The body has a deadline of its own.
     setDeadline(timeout_);
-    return true;
 }
 
-void Session::onRequest(const error_code& error) {
-    if (error == http::error::body_limit)
-        return reject(Reply::Status::payload_too_large, "body over 16 KiB");
-    if (error == http::error::header_limit)
-        return reject(Reply::Status::request_header_fields_too_large, "header too large");
-    if (error && isParseError(error) && error != http::error::end_of_stream &&
-        error != http::error::partial_message)
-        return reject(Reply::Status::bad_request, "malformed request");
-    if (error) {
-        // The client left, went quiet past the timeout, or the socket failed: nothing to
-        // answer.
-        return finish();
-    }
+void Session::onRequest() {
     deadline_ = Clock::time_point::max();
     const auto arrived = std::chrono::system_clock::now();
     out_.started = Clock::now();
-    auto request = parser_->release();
+    auto [request, keepAlive] = reader_.take();
     out_.method = request.method_string();
     auto result = handler_.handle(request, arrived);
-    respond(std::move(result), request.version(), request.keep_alive());
+    respond(std::move(result), request.version(), keepAlive);
 }
 
 void Session::reject(Reply::Status status, std::string_view reason) {
     out_.started = Clock::now();
     // The request line is kept as far as it was read, even when a limit cut the rest off.
-    const auto& request = parser_->get();
+    const auto& request = reader_.partial();
     const std::string_view method = request.method_string();
     const std::string_view target = request.target();
     out_.method = method.empty() ? "-" : method;

@@ -4,11 +4,10 @@
 #include "server/FileDescriptor.h"
 #include "server/Listener.h"
 #include "server/RequestHandler.h"
+#include "server/RequestReader.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/http/parser.hpp>
 
 #include <array>
 #include <chrono>
@@ -32,12 +31,10 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void readRequest();
-    // Feeds what the buffer holds to the parser, and reads more while the request is not
-    // whole.
+    // Parses what has arrived, and reads more while the request is not whole.
     void parse();
-    // False when the head alone was reason enough to answer and end the connection.
-    bool onHeader();
-    void onRequest(const boost::system::error_code& error);
+    void onHead();
+    void onRequest();
     // A request that could not be read whole: answer and end the connection.
     void reject(Reply::Status status, std::string_view reason);
     void respond(RequestHandler::Result result, unsigned version, bool keepAlive);
@@ -58,8 +55,7 @@ private:
     void watchDeadline();
 
     boost::asio::ip::tcp::socket socket_;
-    boost::beast::flat_buffer buffer_;
-    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+    RequestReader reader_;
     const RequestHandler& handler_;
     const AccessLog& log_;
     Listener::Slot slot_;

@@ -108,6 +108,18 @@ bool pdfOffsetsHold(const QByteArray& pdf) {
     return count > 3;
 }
 
+// What the process has in memory, from the kernel's own count.
+qint64 residentKiB(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 } // namespace
 
 class ServerTest : public QObject {
@@ -126,6 +138,8 @@ private slots:
     void neverReadsOutsideTheRoot();
     void brokenFramingIsRefused_data();
     void brokenFramingIsRefused();
+    void endlessPartsOfARequestAreCutShort_data();
+    void endlessPartsOfARequestAreCutShort();
 
     void checkFindsOnlyStoredIds_data();
     void checkFindsOnlyStoredIds();
@@ -507,6 +521,69 @@ void ServerTest::brokenFramingIsRefused() {
     QCOMPARE(after->status, 200);
 }
 
+void ServerTest::endlessPartsOfARequestAreCutShort_data() {
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("piece"); // sent again and again, for ever if nothing stops it
+    QTest::addColumn<int>("status");
+    const QByteArray chunked = "POST /TovelApp/Bin/check.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                               "Transfer-Encoding: chunked\r\n\r\n";
+    const QByteArray letters(1024, 'a');
+    const QByteArray fields = QByteArray("X-Field: 0123456789\r\n").repeated(48);
+
+    QTest::newRow("chunk extension that never ends") << chunked + "5;ext=" << letters << 400;
+    QTest::newRow("chunk size of endless zeros") << chunked + "0" << QByteArray(1024, '0') << 400;
+    QTest::newRow("trailer line that never ends")
+        << chunked + "5\r\nuid=1\r\n0\r\nX-Trailer: " << letters << 431;
+    QTest::newRow("trailer lines without end") << chunked + "5\r\nuid=1\r\n0\r\n" << fields << 431;
+    QTest::newRow("head line that never ends")
+        << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: ") << letters << 431;
+    QTest::newRow("head lines without end")
+        << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n") << fields << 431;
+    QTest::newRow("body that never ends")
+        << QByteArray("POST /post.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+                      "1000000000000\r\n\r\n")
+        << letters << 413;
+}
+
+void ServerTest::endlessPartsOfARequestAreCutShort() {
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, piece);
+    QFETCH(int, status);
+    ServerProcess server;
+    QVERIFY(server.start());
+    // Every worker thread has served a request before the idle size is taken.
+    {
+        std::vector<std::unique_ptr<HttpConnection>> warm;
+        for (int i = 0; i < 32; ++i) {
+            warm.push_back(std::make_unique<HttpConnection>(server.baseUrl()));
+            QVERIFY(warm.back()->exchange(HttpConnection::request("GET", "/")));
+        }
+    }
+    const qint64 idle = residentKiB(server.processId());
+    QVERIFY(idle > 0);
+
+    // Four clients at once, as an attacker would send them.
+    std::vector<std::unique_ptr<HttpConnection>> clients;
+    for (int i = 0; i < 4; ++i) {
+        clients.push_back(std::make_unique<HttpConnection>(server.baseUrl()));
+        const qint64 sent = clients.back()->sendUntilAnswered(start, piece, 256 * 1024);
+        QVERIFY2(sent <= 16 * 1024, qPrintable(QString::number(sent)));
+        const auto reply = clients.back()->next();
+        QVERIFY(reply);
+        QCOMPARE(reply->status, status);
+        QCOMPARE(reply->header("Connection"), QByteArray("close"));
+    }
+    // Whatever they go on sending is not kept.
+    for (const auto& client : clients)
+        client->flood(piece, 4 * 1024 * 1024);
+    for (const auto& client : clients)
+        QVERIFY(client->waitForClose());
+    const qint64 after = residentKiB(server.processId());
+    QVERIFY2(after - idle <= 2 * 1024,
+             qPrintable(QStringLiteral("%1 KiB idle, %2 KiB after").arg(idle).arg(after)));
+    QCOMPARE(get("/files/notes.pdf")->status, 200);
+}
+
 void ServerTest::checkFindsOnlyStoredIds_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("found");
@@ -692,14 +769,13 @@ void ServerTest::studyGroupRequests_data() {
     QTest::newRow("no university ID") << form("Dana", "1", "", "Statics", "", "x")
                                       << QByteArray("num must be 1 to 32 digits") << nothing;
     QTest::newRow("no spec") << form("Dana", "1", "", "Statics", "2", "")
-                                      << QByteArray("spec must be 1 to 2000 characters") << nothing;
+                             << QByteArray("spec must be 1 to 2000 characters") << nothing;
     QTest::newRow("missing fields")
         << QByteArray("Name=Dana") << QByteArray("phonenumber must be 1 to 32 digits") << nothing;
     QTest::newRow("e-mail too long") << form("Dana", "1", QByteArray(255, 'e'), "Statics", "2", "x")
                                      << QByteArray("Email must be up to 254 characters") << nothing;
-    QTest::newRow("spec too long")
-        << form("Dana", "1", "", "Statics", "2", QByteArray(2001, 's'))
-        << QByteArray("spec must be 1 to 2000 characters") << nothing;
+    QTest::newRow("spec too long") << form("Dana", "1", "", "Statics", "2", QByteArray(2001, 's'))
+                                   << QByteArray("spec must be 1 to 2000 characters") << nothing;
     QTest::newRow("not URL-encoded")
         << QByteArray("Name") << QByteArray("body is not URL-encoded variables") << nothing;
     QTest::newRow("SQL in phone") << form("Dana", "1%27%3B--", "", "Statics", "2", "x")
