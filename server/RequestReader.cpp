@@ -82,16 +82,27 @@ bool RequestReader::headIsSound() {
         refuse(Status::bad_request, "malformed request");
         return false;
     }
+    // HTTP/1.1 requires a Host, and no version may give two: a proxy in front and this server
+    // could each take a different one.
+    const auto hosts = head.count(http::field::host);
+    if (hosts > 1 || (hosts == 0 && head.version() >= 11)) {
+        refuse(Status::bad_request, hosts > 1 ? "more than one Host" : "no Host");
+        return false;
+    }
     return true;
 }
 
 bool RequestReader::expectsContinue() const {
-    return !parser_->is_done() &&
+    // An HTTP/1.0 client does not know the interim reply and would take it for the answer.
+    return !parser_->is_done() && parser_->get().version() >= 11 &&
            boost::beast::iequals(parser_->get()[http::field::expect], "100-continue");
 }
 
 RequestReader::Taken RequestReader::take() {
-    const bool keepAlive = parser_->keep_alive();
+    // HTTP/1.0 has no chunked framing: a request that uses it may have been framed otherwise
+    // by whatever passed it on, so nothing after it on this connection can be trusted.
+    const bool keepAlive =
+        parser_->keep_alive() && !(parser_->get().version() < 11 && parser_->chunked());
     return {parser_->release(), keepAlive};
 }
 

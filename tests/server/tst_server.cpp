@@ -138,6 +138,8 @@ private slots:
     void neverReadsOutsideTheRoot();
     void brokenFramingIsRefused_data();
     void brokenFramingIsRefused();
+    void continueIsForHttp11Only_data();
+    void continueIsForHttp11Only();
     void endlessPartsOfARequestAreCutShort_data();
     void endlessPartsOfARequestAreCutShort();
 
@@ -479,6 +481,25 @@ void ServerTest::brokenFramingIsRefused_data() {
     QTest::newRow("chunked body cut short")
         << chunked("chunked", "5\r\nuid") << true << QList<int>{} << true;
 
+    QTest::newRow("HTTP/1.1 without Host")
+        << QByteArray("GET /files/notes.pdf HTTP/1.1\r\n\r\n") << false << refused << true;
+    QTest::newRow("HTTP/1.1 with two Hosts")
+        << QByteArray("GET /files/notes.pdf HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n") << false
+        << refused << true;
+    QTest::newRow("HTTP/1.0 with two Hosts")
+        << QByteArray("GET /files/notes.pdf HTTP/1.0\r\nHost: a\r\nHost: b\r\n\r\n") << false
+        << refused << true;
+    QTest::newRow("HTTP/1.0 without Host")
+        << QByteArray("GET /files/notes.pdf HTTP/1.0\r\n\r\n") << false << QList<int>{200} << true;
+    QTest::newRow("HTTP/1.0 without Host, kept alive")
+        << QByteArray("GET /files/notes.pdf HTTP/1.0\r\nConnection: keep-alive\r\n\r\n" + next)
+        << false << QList<int>{200, 200} << false;
+    QTest::newRow("HTTP/1.0 chunked: answered, then closed")
+        << QByteArray("POST /TovelApp/Bin/check.php HTTP/1.0\r\nConnection: keep-alive\r\n"
+                      "Transfer-Encoding: chunked\r\n\r\n5\r\nuid=1\r\n0\r\n\r\n" +
+                      next)
+        << false << QList<int>{200} << true;
+
     QTest::newRow("header without a colon")
         << QByteArray("GET / HTTP/1.1\r\nHost 127.0.0.1\r\n\r\n") << false << refused << true;
     QTest::newRow("space before a colon")
@@ -582,6 +603,33 @@ void ServerTest::endlessPartsOfARequestAreCutShort() {
     QVERIFY2(after - idle <= 2 * 1024,
              qPrintable(QStringLiteral("%1 KiB idle, %2 KiB after").arg(idle).arg(after)));
     QCOMPARE(get("/files/notes.pdf")->status, 200);
+}
+
+void ServerTest::continueIsForHttp11Only_data() {
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<bool>("continues");
+    QTest::newRow("HTTP/1.1") << QByteArray("HTTP/1.1") << true;
+    QTest::newRow("HTTP/1.0") << QByteArray("HTTP/1.0") << false;
+}
+
+void ServerTest::continueIsForHttp11Only() {
+    QFETCH(QByteArray, version);
+    QFETCH(bool, continues);
+    HttpConnection connection(server_->baseUrl());
+    connection.send("POST /TovelApp/Bin/check.php " + version +
+                    "\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
+                    "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 5\r\n\r\n");
+    // The interim reply comes at once or not at all; without it the client goes on after a
+    // wait of its own.
+    const auto interim = connection.next(false, continues ? 10'000 : 500);
+    QCOMPARE(interim.has_value(), continues);
+    if (continues)
+        QCOMPARE(interim->status, 100);
+    connection.send("uid=1");
+    const auto reply = connection.next();
+    QVERIFY(reply);
+    QCOMPARE(reply->status, 200);
+    QCOMPARE(formValue(*reply, "found"), QByteArray("false"));
 }
 
 void ServerTest::checkFindsOnlyStoredIds_data() {
