@@ -124,6 +124,21 @@ void studyGroup(const std::optional<UrlVariables>& sent, bool taken, const UrlVa
 
 constexpr std::array<Expectation, 3> expectations = {check, signUp, studyGroup};
 
+// The fields that each form takes, for the longest spelling of a form that was taken.
+const std::array<std::vector<std::string_view>, 3> formFields = {{
+    {"uid"},
+    {"uid", "fname", "mnum"},
+    {"Name", "phonenumber", "Email", "course", "num", "spec"},
+}};
+
+// The form's own fields as sent, with every byte escaped: the longest body that carries them.
+std::size_t longestSpelling(std::size_t form, const UrlVariables& sent) {
+    std::size_t size = formFields[form].size() - 1;
+    for (const std::string_view name : formFields[form])
+        size += 3 * name.size() + 1 + 3 * sent.value(name).size();
+    return size;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -151,5 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.count("members") != members + (reply->value("status") == "registered"))
         std::abort();
     expectations[form](sent, taken, *reply);
+    // Whatever a client makes of a form that is taken, the body limit lets it through. (A
+    // check is taken whatever its uid; only one that keeps the rule counts.)
+    const bool keepsRules = form != 0 || reply->value("found") == "true";
+    if (taken && keepsRules && longestSpelling(form, *sent) > FormEndpoints::bodyLimit())
+        std::abort();
     return 0;
 }

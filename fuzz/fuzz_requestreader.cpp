@@ -4,6 +4,7 @@
 //
 // The first byte picks the limits (even: the server's own; odd: small ones, which the fuzzer
 // reaches in short inputs) and the size of the pieces in which the rest arrives.
+#include "server/FormEndpoints.h"
 #include "server/RequestReader.h"
 
 #include <cstdlib>
@@ -25,7 +26,7 @@ void require(bool holds) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
-    RequestReader::Limits limits;
+    RequestReader::Limits limits{.body = tovel::server::FormEndpoints::bodyLimit()};
     if (data[0] % 2 == 1)
         limits = {.head = 256, .chunkLine = 64, .body = 128};
     const std::size_t piece = 1 + data[0] / 2 % 64;

@@ -2,6 +2,8 @@
 
 #include "server/FormFields.h"
 
+#include <algorithm>
+
 namespace tovel::server {
 
 namespace {
@@ -14,6 +16,25 @@ constexpr std::size_t maxName = 100;
 constexpr std::size_t maxEmail = 254; // the longest address that mail can carry
 constexpr std::size_t maxCourse = 100;
 constexpr std::size_t maxSpec = 2000;
+
+using Kind = FieldRule::Kind;
+constexpr FieldRule uid{"uid", Kind::Digits, 1, maxDigits};
+// The sign-up form does not require these two; a student who left one empty is still
+// registered.
+constexpr FieldRule fname{"fname", Kind::Text, 0, maxName};
+constexpr FieldRule mnum{"mnum", Kind::Digits, 0, maxDigits};
+// The same tests as the study-group form's own, so a request that skipped the app is held to
+// them too: a name of spaces passes there, and passes here.
+constexpr FieldRule name{"Name", Kind::Text, 1, maxName};
+constexpr FieldRule phone{"phonenumber", Kind::Digits, 1, maxDigits};
+constexpr FieldRule email{"Email", Kind::Text, 0, maxEmail};
+constexpr FieldRule course{"course", Kind::Text, 1, maxCourse};
+constexpr FieldRule num{"num", Kind::Digits, 1, maxDigits};
+constexpr FieldRule spec{"spec", Kind::Text, 1, maxSpec};
+
+constexpr FieldRule checkForm[] = {uid};
+constexpr FieldRule signUpForm[] = {uid, fname, mnum};
+constexpr FieldRule studyGroupForm[] = {name, phone, email, course, num, spec};
 
 // The drop-down's item that stands for no course chosen.
 constexpr std::string_view noCourse = "Choose Course";
@@ -39,6 +60,12 @@ Reply takeForm(std::string_view body, Read read, Keep keep) {
 
 } // namespace
 
+std::uint64_t FormEndpoints::bodyLimit() {
+    static constexpr std::size_t limit =
+        std::max({longestBody(checkForm), longestBody(signUpForm), longestBody(studyGroupForm)});
+    return limit;
+}
+
 Reply FormEndpoints::check(std::string_view body, Arrival) {
     const auto form = UrlVariables::decode(body);
     if (!form)
@@ -46,19 +73,17 @@ Reply FormEndpoints::check(std::string_view body, Arrival) {
     // "na", what the app posts when it holds no ID, and any other text that a sign-up would
     // refuse can never have been stored.
     FormFields fields(*form);
-    const std::string uid = fields.digits("uid", 1, maxDigits);
-    const bool found = fields.ok() && store_.isRegistered(uid);
+    const std::string id = fields.read(uid);
+    const bool found = fields.ok() && store_.isRegistered(id);
     return Reply::variables(Status::ok, {{"found", found ? "true" : "false"}});
 }
 
 Reply FormEndpoints::signUp(std::string_view body, Arrival arrived) {
     const auto read = [](FormFields& fields) {
         MemberStore::Member member;
-        member.uid = fields.digits("uid", 1, maxDigits);
-        // The form does not require these two; a student who left one empty is still
-        // registered.
-        member.fname = fields.text("fname", 0, maxName);
-        member.mnum = fields.digits("mnum", 0, maxDigits);
+        member.uid = fields.read(uid);
+        member.fname = fields.read(fname);
+        member.mnum = fields.read(mnum);
         return member;
     };
     return takeForm(body, read, [&](const MemberStore::Member& member) {
@@ -70,16 +95,14 @@ Reply FormEndpoints::signUp(std::string_view body, Arrival arrived) {
 
 Reply FormEndpoints::studyGroup(std::string_view body, Arrival arrived) {
     const auto read = [](FormFields& fields) {
-        // The same tests as the form's own, so a request that skipped the app is held to them
-        // too: a name of spaces passes there, and passes here.
         MemberStore::StudyGroupRequest request;
-        request.name = fields.text("Name", 1, maxName);
-        request.phone = fields.digits("phonenumber", 1, maxDigits);
-        request.email = fields.text("Email", 0, maxEmail);
-        request.course = fields.text("course", 1, maxCourse);
+        request.name = fields.read(name);
+        request.phone = fields.read(phone);
+        request.email = fields.read(email);
+        request.course = fields.read(course);
         fields.require(request.course != noCourse, "course must be chosen");
-        request.num = fields.digits("num", 1, maxDigits);
-        request.spec = fields.text("spec", 1, maxSpec);
+        request.num = fields.read(num);
+        request.spec = fields.read(spec);
         return request;
     };
     return takeForm(body, read, [&](const MemberStore::StudyGroupRequest& request) {

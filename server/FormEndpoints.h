@@ -4,6 +4,7 @@
 #include "server/Reply.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string_view>
 
 namespace tovel::server {
@@ -17,6 +18,10 @@ public:
 
     explicit FormEndpoints(MemberStore& store)
         : store_(store) {}
+
+    // The longest body in which a client can send any of the three forms with every field
+    // within its rule; a longer one cannot be a form that these take.
+    static std::uint64_t bodyLimit();
 
     // uid: found=true only for an ID stored by a sign-up.
     Reply check(std::string_view body, Arrival arrived);

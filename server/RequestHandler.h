@@ -29,9 +29,8 @@ public:
     };
     Result handle(const Request& request, std::chrono::system_clock::time_point arrived) const;
 
-    // The largest body that any path takes: form posts are a few hundred bytes, and nothing
-    // else takes a body.
-    std::uint64_t bodyLimit() const { return 16 * 1024; }
+    // The largest body that any path takes: only the form posts take one.
+    std::uint64_t bodyLimit() const { return FormEndpoints::bodyLimit(); }
 
 private:
     Reply answer(const Request& request, const std::string& path,

@@ -108,7 +108,7 @@ RequestReader::Taken RequestReader::take() {
 
 RequestReader::Step RequestReader::refuse(const error_code& error) {
     if (error == http::error::body_limit)
-        return refuse(Status::payload_too_large, "body over 16 KiB");
+        return refuse(Status::payload_too_large, "body too large");
     if (error == http::error::header_limit)
         return refuse(Status::request_header_fields_too_large, "header too large");
     return refuse(Status::bad_request, "malformed request");

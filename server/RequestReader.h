@@ -29,7 +29,8 @@ public:
         // A chunk-size line with its extensions; the last chunk's line and its whole trailer,
         // which the parser takes in one piece, are held to the same.
         std::size_t chunkLine = 4 * 1024;
-        std::uint64_t body = 16 * 1024;
+        // The largest body that any path takes.
+        std::uint64_t body = 0;
     };
 
     enum class Step {

@@ -150,6 +150,8 @@ private slots:
     void signUpKeepsTheFirstRegistration();
     void studyGroupRequests_data();
     void studyGroupRequests();
+    void longestFormsFitTheBodyLimit_data();
+    void longestFormsFitTheBodyLimit();
 
     void acknowledgedRowsSurviveRestartAndKill();
     void concurrentRegistrationsAreAllStored();
@@ -338,9 +340,9 @@ void ServerTest::answersBadRequests_data() {
     QTest::newRow("put a study-group request")
         << HttpConnection::request("PUT", "/post.php", "Name=a") << 405 << notAllowed
         << QByteArray("POST") << false;
-    QTest::newRow("body over 16 KiB")
-        << HttpConnection::post("/post.php", "spec=" + QByteArray(16 * 1024, 'a')) << 413
-        << QByteArray("body over 16 KiB") << QByteArray() << true;
+    QTest::newRow("body past the longest form")
+        << HttpConnection::post("/post.php", "spec=" + QByteArray(32 * 1024, 'a')) << 413
+        << QByteArray("body too large") << QByteArray() << true;
     QTest::newRow("broken escape in the path")
         << get("/files/notes%2.pdf") << 400 << QByteArray("bad request target") << QByteArray()
         << false;
@@ -477,7 +479,7 @@ void ServerTest::brokenFramingIsRefused_data() {
     QTest::newRow("chunk without its line end")
         << chunked("chunked", "5\r\nuid=1X0\r\n\r\n") << false << refused << true;
     QTest::newRow("chunk over the limit")
-        << chunked("chunked", "4001\r\n") << false << QList<int>{413} << true;
+        << chunked("chunked", "10000\r\n") << false << QList<int>{413} << true;
     QTest::newRow("chunked body cut short")
         << chunked("chunked", "5\r\nuid") << true << QList<int>{} << true;
 
@@ -869,6 +871,65 @@ void ServerTest::studyGroupRequests() {
     const QDateTime received = QDateTime::fromString(last.value(6), Qt::ISODateWithMs);
     QVERIFY2(received.isValid(), qPrintable(last.value(6)));
     QVERIFY(qAbs(received.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+}
+
+void ServerTest::longestFormsFitTheBodyLimit_data() {
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    // Every byte of a name or value as %XY, the longest spelling a client may choose.
+    const auto escaped = [](const QByteArray& bytes) {
+        QByteArray out;
+        for (const char c : bytes)
+            out += '%' + QByteArray(1, c).toHex().toUpper();
+        return out;
+    };
+    const auto form = [&](const QList<QPair<QByteArray, QByteArray>>& fields) {
+        QByteArray body;
+        for (const auto& [name, value] : fields)
+            body += (body.isEmpty() ? "" : "&") + escaped(name) + '=' + escaped(value);
+        return body;
+    };
+    const QByteArray emoji = QStringView(QChar::fromUcs4(0x1F600)).toUtf8(); // 4 bytes
+    const QByteArray cjk = QString(QChar(0x4E2D)).toUtf8();                  // 3 bytes
+    const auto studyGroup = [&](const QByteArray& text, int specLength) {
+        return form({{"Name", text.repeated(100)},
+                     {"phonenumber", QByteArray(32, '7')},
+                     {"Email", text.repeated(254)},
+                     {"course", text.repeated(100)},
+                     {"num", QByteArray(32, '8')},
+                     {"spec", text.repeated(specLength)}});
+    };
+    const QByteArray longest = studyGroup(emoji, 2000);
+    QTest::newRow("study group: every field at its longest, 4-byte characters, all escaped")
+        << QByteArray("/post.php") << longest << 200;
+    QTest::newRow("the same and one byte more") << QByteArray("/post.php") << longest + '&' << 413;
+    QTest::newRow("2,000 CJK characters in the specification")
+        << QByteArray("/post.php")
+        << form({{"Name", "Li"},
+                 {"phonenumber", "1"},
+                 {"course", "Statics"},
+                 {"num", "2"},
+                 {"spec", cjk.repeated(2000)}})
+        << 200;
+    QTest::newRow("sign-up: every field at its longest, 4-byte characters, all escaped")
+        << QByteArray("/TovelApp/Bin/Script.php")
+        << form({{"uid", QByteArray(32, '9')},
+                 {"fname", emoji.repeated(100)},
+                 {"mnum", QByteArray(32, '6')}})
+        << 200;
+}
+
+void ServerTest::longestFormsFitTheBodyLimit() {
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    const StoredRows rows(server_->database());
+    const int before = rows.members() + rows.requests();
+    const auto reply = exchange(HttpConnection::post(target, body));
+    QVERIFY(reply);
+    QCOMPARE(reply->status, status);
+    QCOMPARE(rows.members() + rows.requests(), before + (status == 200 ? 1 : 0));
 }
 
 void ServerTest::acknowledgedRowsSurviveRestartAndKill() {
