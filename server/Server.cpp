@@ -1,14 +1,11 @@
 #include "server/Server.h"
 
+#include "server/DatabasePath.h"
+
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/signal_set.hpp>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <stdexcept>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -25,20 +22,6 @@ unsigned threadCount(unsigned asked) {
     // same machine need the rest. Measured on loopback, one thread per core answered fewer
     // requests, with longer tails, than half as many.
     return std::max(1u, std::thread::hardware_concurrency() / 2);
-}
-
-// The database must not be one of the files the server hands out.
-std::string databaseOutside(const std::string& database, const std::string& root) {
-    const std::size_t slash = database.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : database.substr(0, slash + 1);
-    char resolved[PATH_MAX];
-    if (!::realpath(folder.c_str(), resolved))
-        throw std::system_error(errno, std::generic_category(), "database folder " + folder);
-    const std::string canonical = std::string(resolved) + '/';
-    if (canonical.starts_with(root + '/'))
-        throw std::runtime_error("the database " + database +
-                                 " lies inside the content folder, which anyone may read");
-    return database;
 }
 
 } // namespace

@@ -9,12 +9,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -153,6 +156,8 @@ private slots:
     void longestFormsFitTheBodyLimit_data();
     void longestFormsFitTheBodyLimit();
 
+    void databaseMustLieOutsideTheRoot_data();
+    void databaseMustLieOutsideTheRoot();
     void acknowledgedRowsSurviveRestartAndKill();
     void concurrentRegistrationsAreAllStored();
     void idleClientsCannotHoldTheServer();
@@ -930,6 +935,94 @@ void ServerTest::longestFormsFitTheBodyLimit() {
     QVERIFY(reply);
     QCOMPARE(reply->status, status);
     QCOMPARE(rows.members() + rows.requests(), before + (status == 200 ? 1 : 0));
+}
+
+void ServerTest::databaseMustLieOutsideTheRoot_data() {
+    // Paths are under a scratch folder that holds root/ (the content folder, with
+    // root/sub/), outside/ and root2/; "a>b" makes a link a that points to b.
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<bool>("refused");
+    const QStringList none;
+    QTest::newRow("beside the root") << "root"
+                                     << "outside/members.db" << none << false;
+    QTest::newRow("in a folder named like the root, longer") << "root"
+                                                             << "root2/members.db" << none << false;
+    QTest::newRow("a link to a file outside")
+        << "root"
+        << "outside/link.db" << QStringList{"outside/link.db>real.db"} << false;
+    QTest::newRow("inside the root") << "root"
+                                     << "root/members.db" << none << true;
+    QTest::newRow("in a folder of the root") << "root"
+                                             << "root/sub/members.db" << none << true;
+    QTest::newRow("through dot segments") << "root"
+                                          << "outside/../root/members.db" << none << true;
+    QTest::newRow("a link to a file in the root")
+        << "root"
+        << "outside/link.db" << QStringList{"outside/link.db>../root/index.html"} << true;
+    QTest::newRow("a link into the root, no file there yet")
+        << "root"
+        << "outside/link.db" << QStringList{"outside/link.db>../root/new.db"} << true;
+    QTest::newRow("a link to a link into the root")
+        << "root"
+        << "outside/a.db" << QStringList{"outside/a.db>b.db", "outside/b.db>../root/sub/new.db"}
+        << true;
+    QTest::newRow("a link to a folder of the root")
+        << "root"
+        << "outside/folder/members.db" << QStringList{"outside/folder>../root/sub"} << true;
+    QTest::newRow("the root reached through a link")
+        << "root-link"
+        << "root/members.db" << QStringList{"root-link>root"} << true;
+    QTest::newRow("the root is /") << "/"
+                                   << "outside/members.db" << none << true;
+}
+
+void ServerTest::databaseMustLieOutsideTheRoot() {
+    QFETCH(QString, root);
+    QFETCH(QString, database);
+    QFETCH(QStringList, links);
+    QFETCH(bool, refused);
+    QTemporaryDir scratch;
+    const QDir dir(scratch.path());
+    for (const char* folder : {"root/sub", "outside", "root2"})
+        QVERIFY(dir.mkpath(QString::fromLatin1(folder)));
+    QFile index(dir.filePath(QStringLiteral("root/index.html")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.close();
+    for (const QString& link : links) {
+        const QStringList ends = link.split(u'>');
+        QCOMPARE(::symlink(ends[1].toLocal8Bit().constData(),
+                           dir.filePath(ends[0]).toLocal8Bit().constData()),
+                 0);
+    }
+    const auto under = [&](const QString& path) {
+        return path.startsWith(u'/') ? path : dir.filePath(path);
+    };
+
+    QProcess server;
+    server.start(ServerProcess::serverProgram(),
+                 {"--root", under(root), "--db", under(database), "--listen", "127.0.0.1:0"});
+    QVERIFY(server.waitForStarted());
+    if (refused) {
+        QVERIFY(server.waitForFinished(10'000));
+        QCOMPARE(server.exitCode(), 1);
+        QVERIFY2(server.readAllStandardError().contains("inside the content folder"),
+                 qPrintable(database));
+    } else {
+        QVERIFY(server.waitForReadyRead(10'000));
+        QVERIFY(server.readAllStandardOutput().startsWith("127.0.0.1:"));
+        server.terminate();
+        QVERIFY(server.waitForFinished(10'000));
+    }
+    // Nothing was made in the content folder: no database, no -wal, no -shm.
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("root/sub")))
+                 .entryList(QDir::Files | QDir::System | QDir::Hidden)
+                 .size(),
+             0);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("root")))
+                 .entryList(QDir::Files | QDir::System | QDir::Hidden),
+             QStringList{"index.html"});
 }
 
 void ServerTest::acknowledgedRowsSurviveRestartAndKill() {
