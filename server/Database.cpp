@@ -48,6 +48,14 @@ void Database::execute(std::string_view sql) {
     }
 }
 
+int Database::changes() const {
+    return sqlite3_changes(db_);
+}
+
+bool Database::inTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
 Statement Database::prepare(std::string_view sql) {
     return Statement(db_, sql);
 }

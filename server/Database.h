@@ -27,6 +27,10 @@ public:
     // may follow one another.
     void execute(std::string_view sql);
     Statement prepare(std::string_view sql);
+    // Rows that the last INSERT, UPDATE or DELETE changed.
+    int changes() const;
+    // False once a transaction ended, by a commit or by SQLite rolling it back on an error.
+    bool inTransaction() const;
     // The text of the first column of the first row, for pragmas that answer with a value.
     std::string queryText(std::string_view sql);
 

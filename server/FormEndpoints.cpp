@@ -3,6 +3,7 @@
 #include "server/FormFields.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tovel::server {
 
@@ -44,18 +45,43 @@ Reply notVariables() {
 }
 
 // Decodes the body and reads its fields with read(); a body that is not URL-encoded
-// variables, or a field that breaks its rule, is answered with the reason and goes no further.
-// Otherwise keep() stores what was read and makes the reply.
+// variables, or a field that breaks its rule, is answered at once with the reason and goes no
+// further. Otherwise keep() hands what was read to the store.
 template <typename Read, typename Keep>
-Reply takeForm(std::string_view body, Read read, Keep keep) {
+std::optional<Reply> takeForm(std::string_view body, Read read, Keep keep) {
     const auto form = UrlVariables::decode(body);
     if (!form)
         return notVariables();
     FormFields fields(*form);
-    const auto record = read(fields);
+    auto record = read(fields);
     if (!fields.ok())
         return Reply::error(Status::bad_request, fields.error());
-    return keep(record);
+    keep(std::move(record));
+    return std::nullopt;
+}
+
+Reply replyFor(MemberStore::Outcome outcome) {
+    using Outcome = MemberStore::Outcome;
+    switch (outcome) {
+    case Outcome::Registered:
+        return Reply::variables(Status::ok, {{"status", "registered"}});
+    case Outcome::Exists:
+        return Reply::variables(Status::ok, {{"status", "exists"}});
+    case Outcome::Received:
+        return Reply::variables(Status::ok, {{"status", "received"}});
+    case Outcome::Found:
+        return Reply::variables(Status::ok, {{"found", "true"}});
+    case Outcome::NotFound:
+        return Reply::variables(Status::ok, {{"found", "false"}});
+    case Outcome::Failed:
+        break;
+    }
+    return Reply::error(Status::internal_server_error, "internal error");
+}
+
+// The store's outcome, as the reply that goes to the client.
+MemberStore::Done answer(const LaterReply& later) {
+    return [later](MemberStore::Outcome outcome) { later(replyFor(outcome)); };
 }
 
 } // namespace
@@ -66,19 +92,22 @@ std::uint64_t FormEndpoints::bodyLimit() {
     return limit;
 }
 
-Reply FormEndpoints::check(std::string_view body, Arrival) {
+std::optional<Reply> FormEndpoints::check(std::string_view body, Arrival, const LaterReply& later) {
     const auto form = UrlVariables::decode(body);
     if (!form)
         return notVariables();
     // "na", what the app posts when it holds no ID, and any other text that a sign-up would
     // refuse can never have been stored.
     FormFields fields(*form);
-    const std::string id = fields.read(uid);
-    const bool found = fields.ok() && store_.isRegistered(id);
-    return Reply::variables(Status::ok, {{"found", found ? "true" : "false"}});
+    std::string id = fields.read(uid);
+    if (!fields.ok())
+        return replyFor(MemberStore::Outcome::NotFound);
+    store_.check(std::move(id), answer(later));
+    return std::nullopt;
 }
 
-Reply FormEndpoints::signUp(std::string_view body, Arrival arrived) {
+std::optional<Reply> FormEndpoints::signUp(std::string_view body, Arrival arrived,
+                                           const LaterReply& later) {
     const auto read = [](FormFields& fields) {
         MemberStore::Member member;
         member.uid = fields.read(uid);
@@ -86,14 +115,13 @@ Reply FormEndpoints::signUp(std::string_view body, Arrival arrived) {
         member.mnum = fields.read(mnum);
         return member;
     };
-    return takeForm(body, read, [&](const MemberStore::Member& member) {
-        const auto outcome = store_.registerMember(member, MemberStore::timestamp(arrived));
-        const bool registered = outcome == MemberStore::Registration::Registered;
-        return Reply::variables(Status::ok, {{"status", registered ? "registered" : "exists"}});
+    return takeForm(body, read, [&](MemberStore::Member member) {
+        store_.registerMember(std::move(member), MemberStore::timestamp(arrived), answer(later));
     });
 }
 
-Reply FormEndpoints::studyGroup(std::string_view body, Arrival arrived) {
+std::optional<Reply> FormEndpoints::studyGroup(std::string_view body, Arrival arrived,
+                                               const LaterReply& later) {
     const auto read = [](FormFields& fields) {
         MemberStore::StudyGroupRequest request;
         request.name = fields.read(name);
@@ -105,9 +133,9 @@ Reply FormEndpoints::studyGroup(std::string_view body, Arrival arrived) {
         request.spec = fields.read(spec);
         return request;
     };
-    return takeForm(body, read, [&](const MemberStore::StudyGroupRequest& request) {
-        store_.addStudyGroupRequest(request, MemberStore::timestamp(arrived));
-        return Reply::variables(Status::ok, {{"status", "received"}});
+    return takeForm(body, read, [&](MemberStore::StudyGroupRequest request) {
+        store_.addStudyGroupRequest(std::move(request), MemberStore::timestamp(arrived),
+                                    answer(later));
     });
 }
 

@@ -29,7 +29,7 @@ unsigned threadCount(unsigned asked) {
 Server::Server(const ServerOptions& options)
     : threads_(threadCount(options.threads))
     , root_(options.root)
-    , store_(databaseOutside(options.database, root_.canonical())) {
+    , store_(databaseOutside(options.database, root_.canonical()), log_) {
     std::vector<Listener::Executor> executors;
     for (unsigned i = 0; i < threads_; ++i) {
         loops_.push_back(std::make_unique<asio::io_context>(1));
@@ -44,6 +44,8 @@ Server::Server(const ServerOptions& options)
 Server::~Server() {
     // Sessions still pending on a loop are dropped with it; they must not call back.
     listener_->stop();
+    // The store's threads hand their replies to the loops, which must outlive them.
+    store_.close();
 }
 
 std::string Server::address() const {

@@ -132,8 +132,16 @@ void Session::onRequest() {
     out_.started = Clock::now();
     auto [request, keepAlive] = reader_.take();
     out_.method = request.method_string();
-    auto result = handler_.handle(request, arrived);
-    respond(std::move(result), request.version(), keepAlive);
+    out_.version = request.version();
+    out_.keepAlive = keepAlive;
+    auto result = handler_.handle(request, arrived, [self = shared_from_this()](Reply reply) {
+        // From the store's thread: the reply is written on the connection's own loop.
+        asio::post(self->socket_.get_executor(),
+                   [self, reply = std::move(reply)]() mutable { self->respond(std::move(reply)); });
+    });
+    out_.path = std::move(result.loggedPath);
+    if (result.reply)
+        respond(std::move(*result.reply));
 }
 
 void Session::reject(Reply::Status status, std::string_view reason) {
@@ -143,24 +151,24 @@ void Session::reject(Reply::Status status, std::string_view reason) {
     const std::string_view method = request.method_string();
     const std::string_view target = request.target();
     out_.method = method.empty() ? "-" : method;
-    const std::string path(target.empty() ? "-" : target.substr(0, target.find('?')));
+    out_.path = target.empty() ? "-" : target.substr(0, target.find('?'));
+    out_.version = 11;
+    out_.keepAlive = false;
     Reply reply = Reply::error(status, reason);
     reply.closeConnection();
-    respond({std::move(reply), path}, 11, false);
+    respond(std::move(reply));
 }
 
-void Session::respond(RequestHandler::Result result, unsigned version, bool keepAlive) {
-    Reply& reply = result.reply;
-    out_.bytes = reply.head(version, keepAlive);
+void Session::respond(Reply reply) {
+    out_.bytes = reply.head(out_.version, out_.keepAlive);
     out_.bytes += reply.body();
     out_.sent = 0;
     out_.bodyInMemory = reply.body().size();
     out_.file = reply.file();
     out_.offset = 0;
     out_.end = out_.file ? static_cast<off_t>(reply.contentLength()) : 0;
-    out_.close = !keepAlive || reply.closesConnection();
+    out_.close = !out_.keepAlive || reply.closesConnection();
     out_.status = static_cast<unsigned>(reply.status());
-    out_.path = std::move(result.loggedPath);
     send();
 }
 

@@ -37,7 +37,8 @@ private:
     void onRequest();
     // A request that could not be read whole: answer and end the connection.
     void reject(Reply::Status status, std::string_view reason);
-    void respond(RequestHandler::Result result, unsigned version, bool keepAlive);
+    // Writes the reply to the request being answered, now or once the store has made it.
+    void respond(Reply reply);
 
     void send();
     void waitUntilWritable();
@@ -76,6 +77,8 @@ private:
         off_t offset = 0;
         off_t end = 0;
         bool close = false;
+        unsigned version = 11;
+        bool keepAlive = false;
         std::string method;
         std::string path;
         unsigned status = 0;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -71,6 +72,28 @@ public:
     }
     QStringList member(const QByteArray& uid) const {
         return query("SELECT uid, fname, mnum FROM members WHERE uid = ?1", uid).value(0);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Another program that writes to the server's database while the server runs.
+class WritingProgram {
+public:
+    explicit WritingProgram(const QString& path) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK)
+            qFatal("cannot open %s", qPrintable(path));
+        sqlite3_busy_timeout(db_, 10'000);
+    }
+    ~WritingProgram() { sqlite3_close(db_); }
+    WritingProgram(const WritingProgram&) = delete;
+    WritingProgram& operator=(const WritingProgram&) = delete;
+
+    void execute(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("%s: %s", sql, sqlite3_errmsg(db_));
     }
 
 private:
@@ -160,6 +183,8 @@ private slots:
     void databaseMustLieOutsideTheRoot();
     void acknowledgedRowsSurviveRestartAndKill();
     void concurrentRegistrationsAreAllStored();
+    void writeLockHeldElsewhereDelaysOnlyPosts();
+    void postsWaitingTogetherAreEachAnsweredForThemselves();
     void idleClientsCannotHoldTheServer();
     void accessLogHasOneLinePerRequestAndNoPostedValue();
     void sampleContentServesEveryCourse();
@@ -1092,6 +1117,83 @@ void ServerTest::concurrentRegistrationsAreAllStored() {
         QVERIFY(reply);
         QCOMPARE(formValue(*reply, "found"), QByteArray("true"));
     }
+}
+
+void ServerTest::writeLockHeldElsewhereDelaysOnlyPosts() {
+    ServerProcess server;
+    QVERIFY(server.start());
+    server.writeFile(QStringLiteral("index.html"), "<p>up</p>");
+    QVERIFY(HttpConnection(server.baseUrl()).exchange(signUp("4040")));
+    WritingProgram other(server.database());
+    other.execute("BEGIN IMMEDIATE");
+
+    HttpConnection poster(server.baseUrl());
+    poster.send(signUp("4041"));
+    // Connections are dealt out to every worker thread in turn: these meet each of them, the
+    // one that took the post included.
+    std::vector<std::unique_ptr<HttpConnection>> clients;
+    for (int i = 0; i < 32; ++i)
+        clients.push_back(std::make_unique<HttpConnection>(server.baseUrl()));
+    QElapsedTimer waited;
+    waited.start();
+    for (const auto& client : clients) {
+        client->send(HttpConnection::request("GET", "/"));
+        const auto reply = client->next(false, 3'000);
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 200);
+        const auto found = client->exchange(check("4040"));
+        QVERIFY(found);
+        QCOMPARE(formValue(*found, "found"), QByteArray("true"));
+    }
+    QVERIFY2(waited.elapsed() < 3'000, qPrintable(QString::number(waited.elapsed())));
+    // The post waits for the lock, and is answered once it is free.
+    QVERIFY(!poster.next(false, 200));
+    other.execute("COMMIT");
+    const auto registered = poster.next();
+    QVERIFY(registered);
+    QCOMPARE(formValue(*registered, "status"), QByteArray("registered"));
+}
+
+void ServerTest::postsWaitingTogetherAreEachAnsweredForThemselves() {
+    ServerProcess server;
+    QVERIFY(server.start());
+    QVERIFY(HttpConnection(server.baseUrl()).exchange(signUp("5000")));
+    WritingProgram other(server.database());
+    // One row that the database itself refuses, among others that it takes.
+    other.execute("CREATE TRIGGER refuse BEFORE INSERT ON members WHEN NEW.fname = 'Refused' "
+                  "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    // Held while the posts arrive, so that they wait for the writer together.
+    other.execute("BEGIN IMMEDIATE");
+    const QList<QPair<QByteArray, QByteArray>> posts = {
+        {"5001", "Ann"}, {"5002", "Refused"}, {"5003", "Bob"}, {"5001", "Again"},
+        {"5004", "Cy"},  {"5000", "Old"},     {"5005", "Di"},
+    };
+    std::vector<std::unique_ptr<HttpConnection>> clients;
+    for (const auto& [uid, name] : posts) {
+        clients.push_back(std::make_unique<HttpConnection>(server.baseUrl()));
+        clients.back()->send(signUp(uid, name));
+    }
+    QVERIFY(!clients.front()->next(false, 200));
+    other.execute("COMMIT");
+
+    QMap<QByteArray, int> answers;
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        const auto reply = clients[i]->next();
+        QVERIFY(reply);
+        const QByteArray answer =
+            reply->status == 200 ? formValue(*reply, "status") : QByteArray::number(reply->status);
+        ++answers[posts[int(i)].first + ' ' + answer];
+    }
+    const QMap<QByteArray, int> wanted = {
+        {"5001 registered", 1}, {"5001 exists", 1}, {"5002 500", 1},        {"5003 registered", 1},
+        {"5004 registered", 1}, {"5000 exists", 1}, {"5005 registered", 1},
+    };
+    QCOMPARE(answers, wanted);
+    const StoredRows rows(server.database());
+    QCOMPARE(rows.members(), 5);
+    QVERIFY(rows.member("5002").isEmpty());
+    QCOMPARE(rows.member("5001").value(1), QStringLiteral("Ann"));
+    QVERIFY(server.standardError().contains("refused by the test"));
 }
 
 void ServerTest::idleClientsCannotHoldTheServer() {
