@@ -48,6 +48,12 @@ void Database::execute(std::string_view sql) {
     }
 }
 
+bool Database::hasMoved() const {
+    int moved = 0;
+    const int code = sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+    return code != SQLITE_OK || moved != 0;
+}
+
 int Database::changes() const {
     return sqlite3_changes(db_);
 }

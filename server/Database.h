@@ -27,6 +27,9 @@ public:
     // may follow one another.
     void execute(std::string_view sql);
     Statement prepare(std::string_view sql);
+    // True when the file this connection has open is no longer the one at its path: removed,
+    // or replaced by another.
+    bool hasMoved() const;
     // Rows that the last INSERT, UPDATE or DELETE changed.
     int changes() const;
     // False once a transaction ended, by a commit or by SQLite rolling it back on an error.

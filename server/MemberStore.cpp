@@ -8,6 +8,7 @@
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 
 namespace tovel::server {
 
@@ -193,6 +194,11 @@ MemberStore::MemberStore(std::string path, const AccessLog& log)
         db.execute(schema);
         transaction.commit();
     }
+    struct stat status {};
+    if (::stat(path_.c_str(), &status) != 0 || db.hasMoved())
+        throw DatabaseError(0, "the database file changed while it was opened", path_);
+    device_ = status.st_dev;
+    inode_ = status.st_ino;
     // Opened here, so that a file that cannot be used stops the server at its start.
     auto writer = std::make_shared<Writer>(path_);
     std::vector<std::shared_ptr<Reader>> readerConnections;
@@ -255,6 +261,9 @@ void MemberStore::write(Writer& writer) {
             log_.problem(error.what());
             std::fill(outcomes.begin(), outcomes.end(), Outcome::Failed);
         }
+        // Committed to a file that is no longer the database: on disk, and lost all the same.
+        if (!stillAtPath(writer.db))
+            std::fill(outcomes.begin(), outcomes.end(), Outcome::Failed);
         for (std::size_t i = 0; i < batch.size(); ++i)
             batch[i].done(outcomes[i]);
     }
@@ -266,23 +275,39 @@ void MemberStore::read(Reader& reader) {
         if (batch.empty())
             return;
         std::vector<Outcome> outcomes(batch.size(), Outcome::Failed);
-        try {
-            run(reader.begin);
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                Statement::Use find(reader.findMember);
-                find->bind(1, batch[i].uid);
-                outcomes[i] = find->step() ? Outcome::Found : Outcome::NotFound;
+        // Not found in a file that is no longer the database would say nothing.
+        if (stillAtPath(reader.db)) {
+            try {
+                run(reader.begin);
+                for (std::size_t i = 0; i < batch.size(); ++i) {
+                    Statement::Use find(reader.findMember);
+                    find->bind(1, batch[i].uid);
+                    outcomes[i] = find->step() ? Outcome::Found : Outcome::NotFound;
+                }
+                run(reader.commit);
+            } catch (const std::exception& error) {
+                log_.problem(error.what());
+                std::fill(outcomes.begin(), outcomes.end(), Outcome::Failed);
+                if (reader.db.inTransaction())
+                    reader.db.execute("ROLLBACK");
             }
-            run(reader.commit);
-        } catch (const std::exception& error) {
-            log_.problem(error.what());
-            std::fill(outcomes.begin(), outcomes.end(), Outcome::Failed);
-            if (reader.db.inTransaction())
-                reader.db.execute("ROLLBACK");
         }
         for (std::size_t i = 0; i < batch.size(); ++i)
             batch[i].done(outcomes[i]);
     }
+}
+
+bool MemberStore::stillAtPath(const Database& db) {
+    struct stat status {};
+    const bool same = ::stat(path_.c_str(), &status) == 0 && status.st_dev == device_ &&
+                      status.st_ino == inode_ && !db.hasMoved();
+    if (moved_.exchange(!same) != !same) {
+        log_.problem(same ? "the database file " + path_ + " is back; posts are stored again"
+                          : "the database file " + path_ +
+                                " was removed or replaced while the server ran; posts are "
+                                "refused until it is back or the server is started again");
+    }
+    return same;
 }
 
 std::string MemberStore::timestamp(std::chrono::system_clock::time_point time) {

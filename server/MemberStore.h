@@ -1,12 +1,15 @@
 #pragma once
 
 #include "server/AccessLog.h"
+#include "server/Database.h"
 #include "server/JobQueue.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -81,9 +84,17 @@ private:
 
     void write(store::Writer& writer);
     void read(store::Reader& reader);
+    // Whether the file at the path is still the one that the store opened: one removed or
+    // replaced under it would take commits that nothing reads again. Says so in the log
+    // when that changes.
+    bool stillAtPath(const Database& db);
 
     std::string path_;
     const AccessLog& log_;
+    // The device and inode of the file at the path when it was opened.
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    std::atomic<bool> moved_ = false;
     JobQueue<Write> writes_;
     JobQueue<Read> reads_;
     std::vector<std::thread> threads_;

@@ -179,6 +179,8 @@ private slots:
     void longestFormsFitTheBodyLimit_data();
     void longestFormsFitTheBodyLimit();
 
+    void postsToADatabaseRemovedOrReplacedAreRefused_data();
+    void postsToADatabaseRemovedOrReplacedAreRefused();
     void databaseMustLieOutsideTheRoot_data();
     void databaseMustLieOutsideTheRoot();
     void acknowledgedRowsSurviveRestartAndKill();
@@ -960,6 +962,56 @@ void ServerTest::longestFormsFitTheBodyLimit() {
     QVERIFY(reply);
     QCOMPARE(reply->status, status);
     QCOMPARE(rows.members() + rows.requests(), before + (status == 200 ? 1 : 0));
+}
+
+void ServerTest::postsToADatabaseRemovedOrReplacedAreRefused_data() {
+    QTest::addColumn<bool>("replaced"); // by another file moved there, or removed
+    QTest::newRow("removed, with its -wal and -shm") << false;
+    QTest::newRow("replaced by mv") << true;
+}
+
+void ServerTest::postsToADatabaseRemovedOrReplacedAreRefused() {
+    QFETCH(bool, replaced);
+    ServerProcess server;
+    QVERIFY(server.start());
+    server.writeFile(QStringLiteral("index.html"), "<p>up</p>");
+    HttpConnection connection(server.baseUrl());
+    QCOMPARE(formValue(*connection.exchange(signUp("6001")), "status"), QByteArray("registered"));
+
+    const QString path = server.database();
+    if (replaced) {
+        QVERIFY(QFile::copy(path, path + QStringLiteral(".copy")));
+        QCOMPARE(::rename(QFile::encodeName(path + QStringLiteral(".copy")).constData(),
+                          QFile::encodeName(path).constData()),
+                 0);
+    } else {
+        for (const QString& end : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QVERIFY(QFile::remove(path + end));
+    }
+    // No 200 for a row that is not in the file at --db, and no word on IDs from a file that
+    // is gone; files are still served.
+    const auto signedUp = connection.exchange(signUp("6002"));
+    QVERIFY(signedUp);
+    QCOMPARE(signedUp->status, 500);
+    const auto request = connection.exchange(HttpConnection::post(
+        "/post.php", "Name=A&phonenumber=1&Email=&course=Statics&num=2&spec=x"));
+    QVERIFY(request);
+    QCOMPARE(request->status, 500);
+    const auto found = connection.exchange(check("6001"));
+    QVERIFY(found);
+    QCOMPARE(found->status, 500);
+    QCOMPARE(connection.exchange(HttpConnection::request("GET", "/"))->status, 200);
+    QTRY_VERIFY(server.standardError().contains("was removed or replaced while the server ran"));
+
+    // Started again, the server takes the file that is there now. (The file moved there
+    // shares the -wal left at the path, so what went into it may come back with it: refused
+    // all the same, as nothing said it was kept.)
+    QVERIFY(server.restart());
+    HttpConnection after(server.baseUrl());
+    if (!replaced)
+        QCOMPARE(formValue(*after.exchange(check("6002")), "found"), QByteArray("false"));
+    QCOMPARE(formValue(*after.exchange(signUp("6003")), "status"), QByteArray("registered"));
+    QCOMPARE(StoredRows(path).member("6003").value(0), QStringLiteral("6003"));
 }
 
 void ServerTest::databaseMustLieOutsideTheRoot_data() {
