@@ -80,6 +80,7 @@ void Server::run() {
     log_.flush();
     for (auto& worker : workers)
         worker.join();
+    log_.note("tovelapp-server: stopped");
 }
 
 } // namespace tovel::server

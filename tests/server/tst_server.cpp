@@ -15,9 +15,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
@@ -98,6 +102,82 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+};
+
+// A tovelapp-server whose standard error is a pipe that the test reads only when it says so,
+// as a terminal that was stopped or a log collector that hangs would leave it.
+class ServerWithUnreadLog {
+public:
+    ServerWithUnreadLog(const QString& root, const QString& database) {
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(errors_, O_CLOEXEC) != 0)
+            qFatal("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, errors_[1], STDERR_FILENO);
+        const QByteArray program = QFile::encodeName(ServerProcess::serverProgram());
+        const QByteArray rootArgument = QFile::encodeName(root);
+        const QByteArray databaseArgument = QFile::encodeName(database);
+        const char* argv[] = {program.constData(),
+                              "--root",
+                              rootArgument.constData(),
+                              "--db",
+                              databaseArgument.constData(),
+                              "--listen",
+                              "127.0.0.1:0",
+                              nullptr};
+        if (posix_spawn(&pid_, program.constData(), &actions, nullptr,
+                        const_cast<char* const*>(argv), environ) != 0)
+            qFatal("cannot start %s", program.constData());
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        ::close(errors_[1]);
+        QByteArray line;
+        char c = 0;
+        while (!line.endsWith('\n') && ::read(out[0], &c, 1) == 1)
+            line += c;
+        ::close(out[0]);
+        base_ = QUrl(QStringLiteral("http://%1/").arg(QString::fromLatin1(line.trimmed())));
+        ::fcntl(errors_[0], F_SETFL, O_NONBLOCK);
+    }
+    ~ServerWithUnreadLog() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(errors_[0]);
+    }
+    ServerWithUnreadLog(const ServerWithUnreadLog&) = delete;
+    ServerWithUnreadLog& operator=(const ServerWithUnreadLog&) = delete;
+
+    QUrl baseUrl() const { return base_; }
+    // What the server wrote to standard error since the last call, read now.
+    QByteArray read() {
+        QByteArray all;
+        char buffer[65536];
+        ssize_t n = 0;
+        while ((n = ::read(errors_[0], buffer, sizeof buffer)) > 0)
+            all.append(buffer, n);
+        return all;
+    }
+    // SIGTERM: true once the process has ended, within the time given.
+    bool stop(int timeoutMs) {
+        ::kill(pid_, SIGTERM);
+        const QDeadlineTimer deadline(timeoutMs);
+        while (::waitpid(pid_, nullptr, WNOHANG) != pid_) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(20);
+        }
+        pid_ = -1;
+        return true;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int errors_[2] = {-1, -1};
+    QUrl base_;
 };
 
 QByteArray formValue(const HttpConnection::Reply& reply, const char* name) {
@@ -189,6 +269,7 @@ private slots:
     void postsWaitingTogetherAreEachAnsweredForThemselves();
     void idleClientsCannotHoldTheServer();
     void accessLogHasOneLinePerRequestAndNoPostedValue();
+    void unreadStandardErrorNeverStopsServing();
     void sampleContentServesEveryCourse();
 
 private:
@@ -1300,6 +1381,46 @@ void ServerTest::accessLogHasOneLinePerRequestAndNoPostedValue() {
     QCOMPARE(logged[1], (QStringList{"POST", "/TovelApp/Bin/Script.php", "200", "17"}));
     // A decoded line break or quote cannot forge a second line or end the path early.
     QCOMPARE(logged[2].mid(0, 3), (QStringList{"GET", R"(/line\x0abreak\x22quote)", "404"}));
+}
+
+void ServerTest::unreadStandardErrorNeverStopsServing() {
+    ServerProcess files; // for its folders
+    files.writeFile(QStringLiteral("index.html"), "<p>up</p>");
+    ServerWithUnreadLog server(files.root(), files.database());
+    QVERIFY(server.baseUrl().port() > 0);
+    // Long paths make long lines: far more than the pipe and the log's queue hold together.
+    const QByteArray missing = "/" + QByteArray(240, 'x') + ".txt";
+    const auto requestMany = [&](int count) {
+        HttpConnection connection(server.baseUrl());
+        constexpr int inFlight = 500;
+        for (int sent = 0; sent < count; sent += inFlight) {
+            QByteArray burst;
+            for (int i = 0; i < inFlight; ++i)
+                burst += HttpConnection::request("GET", i % 2 ? missing : "/");
+            connection.send(burst);
+            for (int i = 0; i < inFlight; ++i) {
+                const auto reply = connection.next();
+                if (!reply || reply->status != (i % 2 ? 404 : 200))
+                    return sent + i;
+            }
+        }
+        return count;
+    };
+    QCOMPARE(requestMany(20'000), 20'000);
+
+    // Read again, standard error gets the lines, and first a note of how many were lost.
+    QByteArray log = server.read();
+    QVERIFY(!log.contains("dropped"));
+    QCOMPARE(requestMany(1), 1);
+    const QRegularExpression note(QStringLiteral(R"(note: (\d+) log lines dropped)"));
+    QTRY_VERIFY((log += server.read(), note.match(QString::fromLatin1(log)).hasMatch()));
+    QVERIFY(note.match(QString::fromLatin1(log)).captured(1).toInt() > 1000);
+    QTRY_VERIFY(
+        (log += server.read(), log.mid(log.indexOf("note: ")).contains("GET \"/\" 200 9 ")));
+
+    // Nobody reads again, and the server still stops when told.
+    QCOMPARE(requestMany(20'000), 20'000);
+    QVERIFY(server.stop(10'000));
 }
 
 void ServerTest::sampleContentServesEveryCourse() {
