@@ -15,6 +15,7 @@ Listener::Listener(std::vector<Executor> workers, const tcp::endpoint& endpoint,
     : workers_(std::move(workers))
     , acceptor_(workers_.at(0))
     , retry_(acceptor_.get_executor())
+    , lookAgain_(acceptor_.get_executor())
     , handler_(handler)
     , log_(log)
     , limits_(limits) {
@@ -22,6 +23,8 @@ Listener::Listener(std::vector<Executor> workers, const tcp::endpoint& endpoint,
     acceptor_.set_option(asio::socket_base::reuse_address(true));
     acceptor_.bind(endpoint);
     acceptor_.listen(asio::socket_base::max_listen_connections);
+    for (std::size_t i = 0; i < workers_.size(); ++i)
+        idle_.push_back(std::make_shared<IdleSessions>());
 }
 
 void Listener::start() {
@@ -34,25 +37,58 @@ void Listener::stop() {
         boost::system::error_code ignored;
         self->acceptor_.close(ignored);
         self->retry_.cancel();
+        self->lookAgain_.cancel();
     });
 }
 
 void Listener::accept() {
-    if (stopped_)
+    if (stopped_ || accepting_ || paused_)
         return;
-    if (open_ >= limits_.maxConnections) {
+    if (open_ >= limits_.maxConnections && !anyoneWaits()) {
         paused_ = true;
+        // Every connection is busy; one may soon wait for its next request and give way.
+        lookAgain_.expires_after(std::chrono::milliseconds(20));
+        lookAgain_.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
+            if (error || !self->paused_)
+                return;
+            self->paused_ = false;
+            self->accept();
+        });
         return;
     }
-    const Executor worker = workers_[nextWorker_];
-    nextWorker_ = (nextWorker_ + 1) % workers_.size();
-    acceptor_.async_accept(worker, [self = shared_from_this()](
-                                       const boost::system::error_code& error, tcp::socket socket) {
-        self->onAccept(error, std::move(socket));
-    });
+    accepting_ = true;
+    acceptor_.async_accept(
+        workers_[nextWorker_],
+        [self = shared_from_this()](const boost::system::error_code& error, tcp::socket socket) {
+            self->onAccept(error, std::move(socket));
+        });
+}
+
+bool Listener::anyoneWaits() {
+    for (const auto& idle : idle_) {
+        if (idle->oldest() != IdleSessions::Clock::time_point::max())
+            return true;
+    }
+    return false;
+}
+
+void Listener::makeRoom() {
+    auto longest = IdleSessions::Clock::time_point::max();
+    IdleSessions* from = nullptr;
+    for (const auto& idle : idle_) {
+        if (const auto since = idle->oldest(); since < longest) {
+            longest = since;
+            from = idle.get();
+        }
+    }
+    if (!from)
+        return;
+    if (auto taken = from->takeOldest(); taken.session)
+        taken.session->evict(taken.since);
 }
 
 void Listener::onAccept(const boost::system::error_code& error, tcp::socket socket) {
+    accepting_ = false;
     if (error == asio::error::operation_aborted || stopped_)
         return;
     if (error) {
@@ -66,8 +102,12 @@ void Listener::onAccept(const boost::system::error_code& error, tcp::socket sock
         return;
     }
     ++open_;
+    if (open_ > limits_.maxConnections)
+        makeRoom();
+    const std::size_t worker = nextWorker_;
+    nextWorker_ = (nextWorker_ + 1) % workers_.size();
     std::make_shared<Session>(std::move(socket), handler_, log_, Slot(weak_from_this()),
-                              limits_.readTimeout)
+                              idle_[worker], limits_.readTimeout)
         ->start();
     accept();
 }
@@ -79,6 +119,7 @@ void Listener::release() {
         --self->open_;
         if (self->paused_) {
             self->paused_ = false;
+            self->lookAgain_.cancel();
             self->accept();
         }
     });

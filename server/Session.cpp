@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 
@@ -22,6 +24,9 @@ constexpr off_t turnLimit = 8 * 1024 * 1024;
 // not reset the connection under a client that is still sending.
 constexpr std::size_t drainLimit = 1024 * 1024;
 constexpr auto drainTime = std::chrono::seconds(2);
+// A reply that the client takes more slowly than this, over a whole read timeout, is ended:
+// a client that reads a byte now and then would otherwise hold its connection for ever.
+constexpr double minimumRate = 1024; // bytes a second
 
 // What a write that failed with this errno calls for.
 enum class Stall { Retry, Wait, Fail };
@@ -34,16 +39,22 @@ Stall stallOf(int error) {
 } // namespace
 
 Session::Session(asio::ip::tcp::socket socket, const RequestHandler& handler, const AccessLog& log,
-                 Listener::Slot slot, Clock::duration timeout)
+                 Listener::Slot slot, std::shared_ptr<IdleSessions> idle, Clock::duration timeout)
     : socket_(std::move(socket))
     , reader_({.body = handler.bodyLimit()})
     , handler_(handler)
     , log_(log)
     , slot_(std::move(slot))
+    , idle_(std::move(idle))
     , timeout_(timeout)
     , timer_(socket_.get_executor()) {}
 
+Session::~Session() {
+    idle_->remove(idleEntry_);
+}
+
 void Session::start() {
+    idleEntry_.session = weak_from_this();
     error_code ignored;
     // Replies are written straight to the socket; a would-block answer is what tells the
     // session to wait.
@@ -67,20 +78,67 @@ void Session::watchDeadline() {
             return;
         if (Clock::now() < self->deadline_)
             return self->watchDeadline();
-        // Whatever waits on the socket now ends with an error, and the session with it.
         error_code ignored;
+        if (self->rateWindow_) {
+            if (self->delivered() - self->rateWindow_->delivered >= self->minimumBytes())
+                return self->openRateWindow();
+            // The reply is given up: a reset, rather than a close that would keep what the
+            // client has not taken in the kernel until it does.
+            self->socket_.set_option(asio::socket_base::linger(true, 0), ignored);
+        }
+        // Whatever waits on the socket now ends with an error, and the session with it.
         self->socket_.close(ignored);
+    });
+}
+
+void Session::openRateWindow() {
+    rateWindow_ = RateWindow{delivered()};
+    setDeadline(timeout_);
+}
+
+std::uint64_t Session::delivered() {
+    // What the kernel holds for the client is not taken yet: its send buffer grows to
+    // megabytes, and a writer is woken only once much of it is free again.
+    int queued = 0;
+    if (::ioctl(socket_.native_handle(), SIOCOUTQ, &queued) != 0)
+        queued = 0;
+    const std::uint64_t written = out_.sent + static_cast<std::uint64_t>(out_.offset);
+    return written - std::min<std::uint64_t>(written, static_cast<std::uint64_t>(queued));
+}
+
+std::uint64_t Session::minimumBytes() const {
+    return static_cast<std::uint64_t>(minimumRate *
+                                      std::chrono::duration<double>(timeout_).count());
+}
+
+void Session::evict(IdleSessions::Clock::time_point since) {
+    asio::post(socket_.get_executor(), [self = shared_from_this(), since] {
+        // Only if it still waits for the same request: one that has come meanwhile is served.
+        if (self->waiting_ && self->idleEntry_.since == since && !self->finished_)
+            self->finish();
     });
 }
 
 void Session::finish() {
     finished_ = true;
+    stopWaiting();
     error_code ignored;
     socket_.close(ignored);
     timer_.cancel();
 }
 
+void Session::stopWaiting() {
+    if (!waiting_)
+        return;
+    waiting_ = false;
+    idle_->remove(idleEntry_);
+}
+
 void Session::readRequest() {
+    // Waiting for a request, or for the rest of one, makes the connection one that may be
+    // closed to let a new client in.
+    waiting_ = true;
+    idle_->add(idleEntry_);
     reader_.start();
     // One deadline for the wait and the whole head: a client that trickles bytes gains
     // nothing.
@@ -127,6 +185,7 @@ void Session::onHead() {
 }
 
 void Session::onRequest() {
+    stopWaiting();
     deadline_ = Clock::time_point::max();
     const auto arrived = std::chrono::system_clock::now();
     out_.started = Clock::now();
@@ -145,6 +204,7 @@ void Session::onRequest() {
 }
 
 void Session::reject(Reply::Status status, std::string_view reason) {
+    stopWaiting();
     out_.started = Clock::now();
     // The request line is kept as far as it was read, even when a limit cut the rest off.
     const auto& request = reader_.partial();
@@ -210,9 +270,10 @@ void Session::send() {
 }
 
 void Session::waitUntilWritable() {
-    // A client that stops reading is dropped once the socket has taken nothing for a whole
-    // timeout; a slow one that keeps reading may take as long as it needs.
-    setDeadline(timeout_);
+    // From the first wait of a reply on, each read timeout must see the client take its
+    // share of it; one that stops reading, or reads too slowly, is dropped.
+    if (!rateWindow_)
+        openRateWindow();
     socket_.async_wait(asio::socket_base::wait_write,
                        [self = shared_from_this()](const error_code& error) {
                            if (error)
@@ -230,6 +291,7 @@ void Session::logReply() {
 }
 
 void Session::sent() {
+    rateWindow_.reset();
     logReply();
     out_.file.reset();
     if (out_.close)
@@ -239,6 +301,7 @@ void Session::sent() {
 
 void Session::failed() {
     // The client went away or stopped reading; the log line shows how far the body got.
+    rateWindow_.reset();
     logReply();
     out_.file.reset();
     finish();

@@ -2,6 +2,7 @@
 
 #include "server/AccessLog.h"
 #include "server/FileDescriptor.h"
+#include "server/IdleSessions.h"
 #include "server/Listener.h"
 #include "server/RequestHandler.h"
 #include "server/RequestReader.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,8 +26,15 @@ namespace tovel::server {
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(boost::asio::ip::tcp::socket socket, const RequestHandler& handler,
-            const AccessLog& log, Listener::Slot slot, std::chrono::steady_clock::duration timeout);
+            const AccessLog& log, Listener::Slot slot, std::shared_ptr<IdleSessions> idle,
+            std::chrono::steady_clock::duration timeout);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
     void start();
+    // Closes the connection, from any thread, if it still waits for the request that it
+    // waited for since then: the server needs its place for a new client.
+    void evict(IdleSessions::Clock::time_point since);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -46,6 +55,7 @@ private:
     void failed();
     void logReply();
 
+    void stopWaiting();
     void closeGently();
     void drain();
     void finish();
@@ -54,12 +64,21 @@ private:
     // and while a reply waits for the client to take more of it.
     void setDeadline(Clock::duration from);
     void watchDeadline();
+    // A reply the client is slow to take: from now, it must take a share of it within the
+    // timeout.
+    void openRateWindow();
+    // Bytes of the reply that the client has acknowledged.
+    std::uint64_t delivered();
+    std::uint64_t minimumBytes() const;
 
     boost::asio::ip::tcp::socket socket_;
     RequestReader reader_;
     const RequestHandler& handler_;
     const AccessLog& log_;
     Listener::Slot slot_;
+    std::shared_ptr<IdleSessions> idle_;
+    IdleSessions::Entry idleEntry_;
+    bool waiting_ = false;
     Clock::duration timeout_;
 
     // Moving the deadline only writes this; the timer is set again when it fires early, so a
@@ -68,6 +87,10 @@ private:
     boost::asio::steady_timer timer_;
     bool watching_ = false;
     bool finished_ = false;
+    struct RateWindow {
+        std::uint64_t delivered; // of the reply, when the window opened
+    };
+    std::optional<RateWindow> rateWindow_;
 
     // The reply being written.
     struct Outgoing {

@@ -126,6 +126,15 @@ std::optional<HttpConnection::Reply> HttpConnection::exchange(const QByteArray& 
     return next(toHead);
 }
 
+bool HttpConnection::waitForBytes(qint64 count, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (buffer_.size() < count && !deadline.hasExpired()) {
+        waitForData(static_cast<int>(deadline.remainingTime()));
+        buffer_ += socket_.readAll();
+    }
+    return buffer_.size() >= count;
+}
+
 bool HttpConnection::waitForClose(int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     while (isConnected() && !deadline.hasExpired()) {

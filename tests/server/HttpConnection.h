@@ -46,6 +46,8 @@ public:
     std::optional<Reply> next(bool toHead = false, int timeoutMs = 10'000);
     // One request, one reply.
     std::optional<Reply> exchange(const QByteArray& bytes, bool toHead = false);
+    // True once at least this many bytes of replies have arrived and wait to be read.
+    bool waitForBytes(qint64 count, int timeoutMs = 10'000);
     // True once the server has closed the connection and every byte before that was read.
     bool waitForClose(int timeoutMs = 10'000);
 

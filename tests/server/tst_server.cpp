@@ -14,12 +14,17 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -268,6 +273,10 @@ private slots:
     void writeLockHeldElsewhereDelaysOnlyPosts();
     void postsWaitingTogetherAreEachAnsweredForThemselves();
     void idleClientsCannotHoldTheServer();
+    void aThousandSilentSocketsKeepNobodyOut();
+    void aRequestInProgressKeepsItsConnection();
+    void slowReadersAreCutOff_data();
+    void slowReadersAreCutOff();
     void accessLogHasOneLinePerRequestAndNoPostedValue();
     void unreadStandardErrorNeverStopsServing();
     void sampleContentServesEveryCourse();
@@ -285,6 +294,12 @@ private:
 };
 
 void ServerTest::initTestCase() {
+    // Some tests hold a thousand connections at once.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
     server_ = std::make_unique<ServerProcess>();
     // A file beside the root, which every escape below tries to reach.
     outside_ = QDir::cleanPath(server_->root() + QStringLiteral("/../secret.txt"));
@@ -1333,22 +1348,124 @@ void ServerTest::idleClientsCannotHoldTheServer() {
     ServerProcess server;
     QVERIFY(server.start({"--max-connections", "2", "--read-timeout", "1"}));
     server.writeFile(QStringLiteral("index.html"), "<p>up</p>");
-    // Two clients take both places: one says nothing, one trickles half a request.
+    // Two clients take both places: one that has said nothing since its last request, and one
+    // that trickles half a request.
     HttpConnection silent(server.baseUrl());
+    QVERIFY(silent.exchange(HttpConnection::request("GET", "/")));
     HttpConnection trickling(server.baseUrl());
     trickling.send("GET / HTTP/1.1\r\nHost: 127.");
     QVERIFY(silent.isConnected() && trickling.isConnected());
 
+    // The third is let in at once, in place of the one that has waited longest.
     QElapsedTimer waited;
     waited.start();
     HttpConnection third(server.baseUrl());
     const auto reply = third.exchange(HttpConnection::request("GET", "/"));
     QVERIFY(reply);
     QCOMPARE(reply->status, 200);
-    // The third was let in only when a timeout freed a place.
-    QVERIFY2(waited.elapsed() >= 900, qPrintable(QString::number(waited.elapsed())));
-    QVERIFY(silent.waitForClose());
+    QVERIFY2(waited.elapsed() < 900, qPrintable(QString::number(waited.elapsed())));
+    QVERIFY(silent.waitForClose(500));
+    // The trickling one is closed by its read timeout all the same.
     QVERIFY(trickling.waitForClose());
+}
+
+void ServerTest::aThousandSilentSocketsKeepNobodyOut() {
+    ServerProcess server;
+    QVERIFY(server.start({"--max-connections", "1024"}));
+    server.writeFile(QStringLiteral("index.html"), "<p>up</p>");
+    std::vector<std::unique_ptr<HttpConnection>> silent;
+    for (int i = 0; i < 1024; ++i) {
+        silent.push_back(std::make_unique<HttpConnection>(server.baseUrl()));
+        QVERIFY(silent.back()->isConnected());
+    }
+    QElapsedTimer waited;
+    waited.start();
+    HttpConnection client(server.baseUrl());
+    const auto reply = client.exchange(HttpConnection::request("GET", "/"));
+    QVERIFY(reply);
+    QCOMPARE(reply->status, 200);
+    QVERIFY2(waited.elapsed() < 1'000, qPrintable(QString::number(waited.elapsed())));
+    // The one that has waited longest gave way.
+    QVERIFY(silent.front()->waitForClose(1'000));
+}
+
+void ServerTest::aRequestInProgressKeepsItsConnection() {
+    ServerProcess server;
+    QVERIFY(server.start({"--max-connections", "2"}));
+    const QByteArray large(16 * 1024 * 1024, 'L');
+    server.writeFile(QStringLiteral("files/large.bin"), large);
+    server.writeFile(QStringLiteral("index.html"), "<p>up</p>");
+    // The older connection waits for the client to take a large reply; the newer one waits
+    // for a request.
+    HttpConnection downloading(server.baseUrl());
+    downloading.send(HttpConnection::request("GET", "/files/large.bin"));
+    QVERIFY(downloading.waitForBytes(1));
+    HttpConnection idle(server.baseUrl());
+    QVERIFY(idle.exchange(HttpConnection::request("GET", "/")));
+
+    HttpConnection third(server.baseUrl());
+    const auto reply = third.exchange(HttpConnection::request("GET", "/"));
+    QVERIFY(reply);
+    QCOMPARE(reply->status, 200);
+    QVERIFY(idle.waitForClose(1'000));
+    const auto file = downloading.next();
+    QVERIFY(file);
+    QCOMPARE(file->body.size(), large.size());
+}
+
+void ServerTest::slowReadersAreCutOff_data() {
+    QTest::addColumn<int>("bytesPerTenth"); // read every tenth of a second
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("640 bytes a second") << 64 << true;
+    QTest::newRow("40 KiB a second") << 4096 << false;
+}
+
+void ServerTest::slowReadersAreCutOff() {
+    QFETCH(int, bytesPerTenth);
+    QFETCH(bool, cut);
+    constexpr int timeoutMs = 1'000;
+    ServerProcess server;
+    QVERIFY(server.start({"--read-timeout", QString::number(timeoutMs / 1'000)}));
+    server.writeFile(QStringLiteral("files/large.bin"), QByteArray(16 * 1024 * 1024, 'L'));
+
+    // A small receive window, so that what the client takes is what the server can send.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int window = 4096;
+    QCOMPARE(::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window), 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<quint16>(server.baseUrl().port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const QByteArray request = HttpConnection::request("GET", "/files/large.bin");
+    QCOMPARE(::send(fd, request.constData(), size_t(request.size()), 0), request.size());
+
+    QElapsedTimer reading;
+    reading.start();
+    qint64 endedAt = -1;
+    QEventLoop loop;
+    QTimer tenth;
+    QObject::connect(&tenth, &QTimer::timeout, [&] {
+        std::vector<char> buffer(static_cast<std::size_t>(bytesPerTenth));
+        [[maybe_unused]] const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        // The client may still read what was sent before the end for a long while; the
+        // server's log line tells when it gave the reply up.
+        if (server.standardError().contains("GET \"/files/large.bin\" 200 ")) {
+            endedAt = reading.elapsed();
+            loop.quit();
+        } else if (reading.elapsed() > 3 * timeoutMs) {
+            loop.quit();
+        }
+    });
+    tenth.start(100);
+    loop.exec();
+    ::close(fd);
+    if (cut) {
+        QVERIFY2(endedAt >= 0 && endedAt <= 2 * timeoutMs + 300,
+                 qPrintable(QString::number(endedAt)));
+    } else {
+        QCOMPARE(endedAt, -1);
+    }
 }
 
 void ServerTest::accessLogHasOneLinePerRequestAndNoPostedValue() {
