@@ -6,6 +6,10 @@
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/signal_set.hpp>
 
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -24,6 +28,23 @@ unsigned threadCount(unsigned asked) {
     return std::max(1u, std::thread::hardware_concurrency() / 2);
 }
 
+// Connections, at most, that the descriptor limit leaves room for: each takes one, and every
+// worker keeps a few files open, the store its database files and the log its own.
+int connectionsThatFit(int asked, unsigned threads, const AccessLog& log) {
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return asked;
+    const auto reserved = static_cast<rlim_t>(64 + threads * ContentRoot::filesKeptPerThread);
+    const int fits = files.rlim_cur > reserved
+                         ? static_cast<int>(std::min<rlim_t>(files.rlim_cur - reserved, INT_MAX))
+                         : 1;
+    if (asked <= fits)
+        return asked;
+    log.note("tovelapp-server: " + std::to_string(fits) + " connections at most, not " +
+             std::to_string(asked) + ": the descriptor limit is " + std::to_string(files.rlim_cur));
+    return fits;
+}
+
 } // namespace
 
 Server::Server(const ServerOptions& options)
@@ -36,9 +57,10 @@ Server::Server(const ServerOptions& options)
         executors.push_back(loops_.back()->get_executor());
     }
     const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.address), options.port);
-    listener_ =
-        std::make_shared<Listener>(std::move(executors), endpoint, handler_, log_,
-                                   Listener::Limits{options.maxConnections, options.readTimeout});
+    listener_ = std::make_shared<Listener>(
+        std::move(executors), endpoint, handler_, log_,
+        Listener::Limits{connectionsThatFit(options.maxConnections, threads_, log_),
+                         options.readTimeout});
 }
 
 Server::~Server() {
