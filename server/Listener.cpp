@@ -10,6 +10,13 @@ namespace tovel::server {
 namespace asio = boost::asio;
 using asio::ip::tcp;
 
+namespace {
+
+// Connections taken in one turn, at most, before the loop serves its sessions again.
+constexpr int acceptedAtOnce = 256;
+
+} // namespace
+
 Listener::Listener(std::vector<Executor> workers, const tcp::endpoint& endpoint,
                    const RequestHandler& handler, const AccessLog& log, Limits limits)
     : workers_(std::move(workers))
@@ -23,6 +30,8 @@ Listener::Listener(std::vector<Executor> workers, const tcp::endpoint& endpoint,
     acceptor_.set_option(asio::socket_base::reuse_address(true));
     acceptor_.bind(endpoint);
     acceptor_.listen(asio::socket_base::max_listen_connections);
+    // Accepting in a row ends when the queue is empty, not in a wait.
+    acceptor_.non_blocking(true);
     for (std::size_t i = 0; i < workers_.size(); ++i)
         idle_.push_back(std::make_shared<IdleSessions>());
 }
@@ -101,6 +110,23 @@ void Listener::onAccept(const boost::system::error_code& error, tcp::socket sock
         });
         return;
     }
+    admit(std::move(socket));
+    // Clients often come in crowds (the app's start-up alone sends 54 requests at once):
+    // those already waiting are taken now, rather than one a turn of this loop, which serves
+    // sessions of its own in between.
+    for (int taken = 0; taken < acceptedAtOnce; ++taken) {
+        if (stopped_ || (open_ >= limits_.maxConnections && !anyoneWaits()))
+            break;
+        boost::system::error_code notNow;
+        tcp::socket next = acceptor_.accept(workers_[nextWorker_], notNow);
+        if (notNow)
+            break;
+        admit(std::move(next));
+    }
+    accept();
+}
+
+void Listener::admit(tcp::socket socket) {
     ++open_;
     if (open_ > limits_.maxConnections)
         makeRoom();
@@ -109,7 +135,6 @@ void Listener::onAccept(const boost::system::error_code& error, tcp::socket sock
     std::make_shared<Session>(std::move(socket), handler_, log_, Slot(weak_from_this()),
                               idle_[worker], limits_.readTimeout)
         ->start();
-    accept();
 }
 
 void Listener::release() {

@@ -60,6 +60,8 @@ private:
     void accept();
     void onAccept(const boost::system::error_code& error, boost::asio::ip::tcp::socket socket);
     void release();
+    // Counts the connection and starts its session on the next worker's loop.
+    void admit(boost::asio::ip::tcp::socket socket);
     bool anyoneWaits();
     // Closes the connection that has waited longest for a request.
     void makeRoom();
