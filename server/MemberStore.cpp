@@ -178,6 +178,10 @@ std::vector<Outcome> commitBatch(Writer& writer, const std::vector<Write>& batch
 constexpr std::size_t readBatch = 256;
 // Look-ups are cheap; two threads keep one busy while the other waits to be woken.
 constexpr int readers = 2;
+// Pages in the log from which on they are copied back into the file, as SQLite does by
+// default, but on a thread of their own: copying 4 MB and syncing the file inside a commit
+// would hold up every post waiting for it.
+constexpr int checkpointPages = 1000;
 
 } // namespace
 
@@ -204,7 +208,13 @@ MemberStore::MemberStore(std::string path, const AccessLog& log)
     std::vector<std::shared_ptr<Reader>> readerConnections;
     for (int i = 0; i < readers; ++i)
         readerConnections.push_back(std::make_shared<Reader>(path_));
+    writer->db.watchLog([this](int pages) {
+        if (pages >= checkpointPages)
+            checkpoints_.push(int{pages});
+    });
+    auto checkpointer = std::make_shared<Database>(openConnection(path_));
     threads_.emplace_back([this, writer] { write(*writer); });
+    threads_.emplace_back([this, checkpointer] { checkpoint(*checkpointer); });
     for (auto& reader : readerConnections)
         threads_.emplace_back([this, reader] { read(*reader); });
 }
@@ -216,6 +226,7 @@ MemberStore::~MemberStore() {
 void MemberStore::close() {
     writes_.close();
     reads_.close();
+    checkpoints_.close();
     for (auto& thread : threads_) {
         if (thread.joinable())
             thread.join();
@@ -266,6 +277,28 @@ void MemberStore::write(Writer& writer) {
             std::fill(outcomes.begin(), outcomes.end(), Outcome::Failed);
         for (std::size_t i = 0; i < batch.size(); ++i)
             batch[i].done(outcomes[i]);
+        // The checkpointer copies the log while commits go on, so it never quite catches up;
+        // once it is done, the frames committed meanwhile are few, and copying them here,
+        // between batches, lets the next commit start the log from its beginning again.
+        if (logCopied_.exchange(false)) {
+            try {
+                writer.db.checkpoint();
+            } catch (const std::exception& error) {
+                log_.problem(error.what());
+            }
+        }
+    }
+}
+
+void MemberStore::checkpoint(Database& db) {
+    // However many commits asked meanwhile, one checkpoint does for them all.
+    while (!checkpoints_.take(std::numeric_limits<std::size_t>::max()).empty()) {
+        try {
+            db.checkpoint();
+            logCopied_ = true;
+        } catch (const std::exception& error) {
+            log_.problem(error.what());
+        }
     }
 }
 

@@ -84,6 +84,7 @@ private:
 
     void write(store::Writer& writer);
     void read(store::Reader& reader);
+    void checkpoint(Database& db);
     // Whether the file at the path is still the one that the store opened: one removed or
     // replaced under it would take commits that nothing reads again. Says so in the log
     // when that changes.
@@ -95,8 +96,12 @@ private:
     dev_t device_ = 0;
     ino_t inode_ = 0;
     std::atomic<bool> moved_ = false;
+    // Set by the checkpointer when it has copied the log, for the writer to finish the job.
+    std::atomic<bool> logCopied_ = false;
     JobQueue<Write> writes_;
     JobQueue<Read> reads_;
+    // Each the pages that the log held after a commit.
+    JobQueue<int> checkpoints_;
     std::vector<std::thread> threads_;
 };
 
