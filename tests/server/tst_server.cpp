@@ -43,23 +43,34 @@ const QByteArray arabicList = "TBNumberOfLinks=0\n&SMNumberOfLinks=0\n";
 // What would end a string or a statement, or match anything, if a value ever reached the SQL.
 const QString sqlMeta = QStringLiteral("O'Brien\"; DROP TABLE members; -- \\ %_* /*");
 
-// The server's database as another program would read it, while the server runs.
+// A connection of another program to the server's database, while the server runs.
+class OtherConnection {
+public:
+    OtherConnection(const QString& path, int flags) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK)
+            qFatal("cannot open %s", qPrintable(path));
+        sqlite3_busy_timeout(db_, 10'000);
+    }
+    ~OtherConnection() { sqlite3_close(db_); }
+    OtherConnection(const OtherConnection&) = delete;
+    OtherConnection& operator=(const OtherConnection&) = delete;
+    sqlite3* get() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The server's database as another program would read it.
 class StoredRows {
 public:
-    explicit StoredRows(const QString& path) {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK)
-            qFatal("cannot open %s", qPrintable(path));
-    }
-    ~StoredRows() { sqlite3_close(db_); }
-    StoredRows(const StoredRows&) = delete;
-    StoredRows& operator=(const StoredRows&) = delete;
+    explicit StoredRows(const QString& path)
+        : db_(path, SQLITE_OPEN_READONLY) {}
 
     // Every row of a query, its columns as text.
     QList<QStringList> query(const char* sql, const QByteArray& parameter = {}) const {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK)
-            qFatal("%s: %s", sql, sqlite3_errmsg(db_));
+        if (sqlite3_prepare_v2(db_.get(), sql, -1, &statement, nullptr) != SQLITE_OK)
+            qFatal("%s: %s", sql, sqlite3_errmsg(db_.get()));
         if (!parameter.isNull())
             sqlite3_bind_text(statement, 1, parameter.constData(), int(parameter.size()),
                               SQLITE_TRANSIENT);
@@ -84,29 +95,22 @@ public:
     }
 
 private:
-    sqlite3* db_ = nullptr;
+    OtherConnection db_;
 };
 
-// Another program that writes to the server's database while the server runs.
+// Another program that writes to the server's database.
 class WritingProgram {
 public:
-    explicit WritingProgram(const QString& path) {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK)
-            qFatal("cannot open %s", qPrintable(path));
-        sqlite3_busy_timeout(db_, 10'000);
-    }
-    ~WritingProgram() { sqlite3_close(db_); }
-    WritingProgram(const WritingProgram&) = delete;
-    WritingProgram& operator=(const WritingProgram&) = delete;
+    explicit WritingProgram(const QString& path)
+        : db_(path, SQLITE_OPEN_READWRITE) {}
 
     void execute(const char* sql) {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            qFatal("%s: %s", sql, sqlite3_errmsg(db_));
+        if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("%s: %s", sql, sqlite3_errmsg(db_.get()));
     }
 
 private:
-    sqlite3* db_ = nullptr;
+    OtherConnection db_;
 };
 
 // A tovelapp-server whose standard error is a pipe that the test reads only when it says so,
@@ -229,6 +233,15 @@ qint64 residentKiB(qint64 pid) {
             return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+// How long a new client waits for a GET of the index to be answered; -1 when it is not.
+qint64 newClientWaits(const QUrl& server) {
+    QElapsedTimer waited;
+    waited.start();
+    HttpConnection client(server);
+    const auto reply = client.exchange(HttpConnection::request("GET", "/"));
+    return reply && reply->status == 200 ? waited.elapsed() : -1;
 }
 
 } // namespace
@@ -1347,13 +1360,8 @@ void ServerTest::idleClientsCannotHoldTheServer() {
     QVERIFY(silent.isConnected() && trickling.isConnected());
 
     // The third is let in at once, in place of the one that has waited longest.
-    QElapsedTimer waited;
-    waited.start();
-    HttpConnection third(server.baseUrl());
-    const auto reply = third.exchange(HttpConnection::request("GET", "/"));
-    QVERIFY(reply);
-    QCOMPARE(reply->status, 200);
-    QVERIFY2(waited.elapsed() < 900, qPrintable(QString::number(waited.elapsed())));
+    const qint64 waited = newClientWaits(server.baseUrl());
+    QVERIFY2(waited >= 0 && waited < 900, qPrintable(QString::number(waited)));
     QVERIFY(silent.waitForClose(500));
     // The trickling one is closed by its read timeout all the same.
     QVERIFY(trickling.waitForClose());
@@ -1368,13 +1376,8 @@ void ServerTest::aThousandSilentSocketsKeepNobodyOut() {
         silent.push_back(std::make_unique<HttpConnection>(server.baseUrl()));
         QVERIFY(silent.back()->isConnected());
     }
-    QElapsedTimer waited;
-    waited.start();
-    HttpConnection client(server.baseUrl());
-    const auto reply = client.exchange(HttpConnection::request("GET", "/"));
-    QVERIFY(reply);
-    QCOMPARE(reply->status, 200);
-    QVERIFY2(waited.elapsed() < 1'000, qPrintable(QString::number(waited.elapsed())));
+    const qint64 waited = newClientWaits(server.baseUrl());
+    QVERIFY2(waited >= 0 && waited < 1'000, qPrintable(QString::number(waited)));
     // The one that has waited longest gave way.
     QVERIFY(silent.front()->waitForClose(1'000));
 }
@@ -1393,10 +1396,7 @@ void ServerTest::aRequestInProgressKeepsItsConnection() {
     HttpConnection idle(server.baseUrl());
     QVERIFY(idle.exchange(HttpConnection::request("GET", "/")));
 
-    HttpConnection third(server.baseUrl());
-    const auto reply = third.exchange(HttpConnection::request("GET", "/"));
-    QVERIFY(reply);
-    QCOMPARE(reply->status, 200);
+    QVERIFY(newClientWaits(server.baseUrl()) >= 0);
     QVERIFY(idle.waitForClose(1'000));
     const auto file = downloading.next();
     QVERIFY(file);
