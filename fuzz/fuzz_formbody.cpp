@@ -18,6 +18,8 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +42,7 @@ struct Site {
     std::string database = (folder.path() / "members.db").string();
     AccessLog log;
     ContentRoot content{root.string()};
-    MemberStore store{database};
+    MemberStore store{database, log};
     FormEndpoints forms{store};
     RequestHandler handler{content, forms, log};
     // What another program would see in the file.
@@ -124,6 +126,21 @@ void studyGroup(const std::optional<UrlVariables>& sent, bool taken, const UrlVa
 
 constexpr std::array<Expectation, 3> expectations = {check, signUp, studyGroup};
 
+// The fields that each form takes, for the longest spelling of a form that was taken.
+const std::array<std::vector<std::string_view>, 3> formFields = {{
+    {"uid"},
+    {"uid", "fname", "mnum"},
+    {"Name", "phonenumber", "Email", "course", "num", "spec"},
+}};
+
+// The form's own fields as sent, with every byte escaped: the longest body that carries them.
+std::size_t longestSpelling(std::size_t form, const UrlVariables& sent) {
+    std::size_t size = formFields[form].size() - 1;
+    for (const std::string_view name : formFields[form])
+        size += 3 * name.size() + 1 + 3 * sent.value(name).size();
+    return size;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -137,12 +154,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.prepare_payload();
 
     const long members = s.count("members");
-    const auto result = s.handler.handle(request, std::chrono::system_clock::now());
-    const auto status = static_cast<unsigned>(result.reply.status());
+    // A form that goes to the store is answered from the store's thread, once it is done.
+    auto later = std::make_shared<std::promise<Reply>>();
+    auto result = s.handler.handle(request, std::chrono::system_clock::now(),
+                                   [later](Reply reply) { later->set_value(std::move(reply)); });
+    const Reply answer = result.reply ? std::move(*result.reply) : later->get_future().get();
+    const auto status = static_cast<unsigned>(answer.status());
     if (status / 100 != 2 && status / 100 != 4)
         std::abort();
-    const auto reply = UrlVariables::decode(result.reply.body());
-    if (!reply || result.reply.file() || result.loggedPath != targets[form])
+    const auto reply = UrlVariables::decode(answer.body());
+    if (!reply || answer.file() || result.loggedPath != targets[form])
         std::abort();
     const auto sent = UrlVariables::decode(body);
     const bool taken = status / 100 == 2;
@@ -151,5 +172,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.count("members") != members + (reply->value("status") == "registered"))
         std::abort();
     expectations[form](sent, taken, *reply);
+    // Whatever a client makes of a form that is taken, the body limit lets it through. (A
+    // check is taken whatever its uid; only one that keeps the rule counts.)
+    const bool keepsRules = form != 0 || reply->value("found") == "true";
+    if (taken && keepsRules && longestSpelling(form, *sent) > FormEndpoints::bodyLimit())
+        std::abort();
     return 0;
 }

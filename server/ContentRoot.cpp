@@ -24,7 +24,7 @@ constexpr int fileFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK; // no wa
 using Clock = std::chrono::steady_clock;
 constexpr auto cacheValidity = std::chrono::seconds(1);
 // Per thread; with a descriptor each, small enough that sockets never run short.
-constexpr std::size_t cacheLimit = 32;
+constexpr std::size_t cacheLimit = ContentRoot::filesKeptPerThread;
 
 struct CachedFile {
     ContentRoot::File file;

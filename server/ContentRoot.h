@@ -2,6 +2,7 @@
 
 #include "server/FileDescriptor.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,9 @@ public:
     const std::string& canonical() const { return canonical_; }
 
     static std::string_view contentType(std::string_view path);
+
+    // Files that each thread keeps open at most.
+    static constexpr std::size_t filesKeptPerThread = 32;
 
 private:
     File openNow(const std::string& path) const;

@@ -27,14 +27,36 @@ Database::~Database() {
 }
 
 Database::Database(Database&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)) {}
+    : db_(std::exchange(other.db_, nullptr))
+    , logWatcher_(std::move(other.logWatcher_)) {}
 
 Database& Database::operator=(Database&& other) noexcept {
     if (this != &other) {
         sqlite3_close(db_);
         db_ = std::exchange(other.db_, nullptr);
+        logWatcher_ = std::move(other.logWatcher_);
     }
     return *this;
+}
+
+void Database::watchLog(std::function<void(int pages)> watcher) {
+    logWatcher_ = std::make_unique<std::function<void(int)>>(std::move(watcher));
+    // This takes the place of SQLite's own checkpoint after commits.
+    sqlite3_wal_hook(
+        db_,
+        [](void* watcher, sqlite3*, const char*, int pages) {
+            (*static_cast<std::function<void(int)>*>(watcher))(pages);
+            return SQLITE_OK;
+        },
+        logWatcher_.get());
+}
+
+void Database::checkpoint() {
+    const int code =
+        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Busy: another connection, in this process or another, is at it already.
+    if (code != SQLITE_OK && code != SQLITE_BUSY)
+        throw DatabaseError::from(db_, code, "checkpoint");
 }
 
 void Database::execute(std::string_view sql) {
@@ -46,6 +68,20 @@ void Database::execute(std::string_view sql) {
         sqlite3_free(message);
         throw error;
     }
+}
+
+bool Database::hasMoved() const {
+    int moved = 0;
+    const int code = sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+    return code != SQLITE_OK || moved != 0;
+}
+
+int Database::changes() const {
+    return sqlite3_changes(db_);
+}
+
+bool Database::inTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
 }
 
 Statement Database::prepare(std::string_view sql) {

@@ -2,6 +2,9 @@
 
 #include "server/FormFields.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace tovel::server {
 
 namespace {
@@ -15,6 +18,25 @@ constexpr std::size_t maxEmail = 254; // the longest address that mail can carry
 constexpr std::size_t maxCourse = 100;
 constexpr std::size_t maxSpec = 2000;
 
+using Kind = FieldRule::Kind;
+constexpr FieldRule uid{"uid", Kind::Digits, 1, maxDigits};
+// The sign-up form does not require these two; a student who left one empty is still
+// registered.
+constexpr FieldRule fname{"fname", Kind::Text, 0, maxName};
+constexpr FieldRule mnum{"mnum", Kind::Digits, 0, maxDigits};
+// The same tests as the study-group form's own, so a request that skipped the app is held to
+// them too: a name of spaces passes there, and passes here.
+constexpr FieldRule name{"Name", Kind::Text, 1, maxName};
+constexpr FieldRule phone{"phonenumber", Kind::Digits, 1, maxDigits};
+constexpr FieldRule email{"Email", Kind::Text, 0, maxEmail};
+constexpr FieldRule course{"course", Kind::Text, 1, maxCourse};
+constexpr FieldRule num{"num", Kind::Digits, 1, maxDigits};
+constexpr FieldRule spec{"spec", Kind::Text, 1, maxSpec};
+
+constexpr FieldRule checkForm[] = {uid};
+constexpr FieldRule signUpForm[] = {uid, fname, mnum};
+constexpr FieldRule studyGroupForm[] = {name, phone, email, course, num, spec};
+
 // The drop-down's item that stands for no course chosen.
 constexpr std::string_view noCourse = "Choose Course";
 
@@ -23,68 +45,97 @@ Reply notVariables() {
 }
 
 // Decodes the body and reads its fields with read(); a body that is not URL-encoded
-// variables, or a field that breaks its rule, is answered with the reason and goes no further.
-// Otherwise keep() stores what was read and makes the reply.
+// variables, or a field that breaks its rule, is answered at once with the reason and goes no
+// further. Otherwise keep() hands what was read to the store.
 template <typename Read, typename Keep>
-Reply takeForm(std::string_view body, Read read, Keep keep) {
+std::optional<Reply> takeForm(std::string_view body, Read read, Keep keep) {
     const auto form = UrlVariables::decode(body);
     if (!form)
         return notVariables();
     FormFields fields(*form);
-    const auto record = read(fields);
+    auto record = read(fields);
     if (!fields.ok())
         return Reply::error(Status::bad_request, fields.error());
-    return keep(record);
+    keep(std::move(record));
+    return std::nullopt;
+}
+
+Reply replyFor(MemberStore::Outcome outcome) {
+    using Outcome = MemberStore::Outcome;
+    switch (outcome) {
+    case Outcome::Registered:
+        return Reply::variables(Status::ok, {{"status", "registered"}});
+    case Outcome::Exists:
+        return Reply::variables(Status::ok, {{"status", "exists"}});
+    case Outcome::Received:
+        return Reply::variables(Status::ok, {{"status", "received"}});
+    case Outcome::Found:
+        return Reply::variables(Status::ok, {{"found", "true"}});
+    case Outcome::NotFound:
+        return Reply::variables(Status::ok, {{"found", "false"}});
+    case Outcome::Failed:
+        break;
+    }
+    return Reply::error(Status::internal_server_error, "internal error");
+}
+
+// The store's outcome, as the reply that goes to the client.
+MemberStore::Done answer(const LaterReply& later) {
+    return [later](MemberStore::Outcome outcome) { later(replyFor(outcome)); };
 }
 
 } // namespace
 
-Reply FormEndpoints::check(std::string_view body, Arrival) {
+std::uint64_t FormEndpoints::bodyLimit() {
+    static constexpr std::size_t limit =
+        std::max({longestBody(checkForm), longestBody(signUpForm), longestBody(studyGroupForm)});
+    return limit;
+}
+
+std::optional<Reply> FormEndpoints::check(std::string_view body, Arrival, const LaterReply& later) {
     const auto form = UrlVariables::decode(body);
     if (!form)
         return notVariables();
     // "na", what the app posts when it holds no ID, and any other text that a sign-up would
     // refuse can never have been stored.
     FormFields fields(*form);
-    const std::string uid = fields.digits("uid", 1, maxDigits);
-    const bool found = fields.ok() && store_.isRegistered(uid);
-    return Reply::variables(Status::ok, {{"found", found ? "true" : "false"}});
+    std::string id = fields.read(uid);
+    if (!fields.ok())
+        return replyFor(MemberStore::Outcome::NotFound);
+    store_.check(std::move(id), answer(later));
+    return std::nullopt;
 }
 
-Reply FormEndpoints::signUp(std::string_view body, Arrival arrived) {
+std::optional<Reply> FormEndpoints::signUp(std::string_view body, Arrival arrived,
+                                           const LaterReply& later) {
     const auto read = [](FormFields& fields) {
         MemberStore::Member member;
-        member.uid = fields.digits("uid", 1, maxDigits);
-        // The form does not require these two; a student who left one empty is still
-        // registered.
-        member.fname = fields.text("fname", 0, maxName);
-        member.mnum = fields.digits("mnum", 0, maxDigits);
+        member.uid = fields.read(uid);
+        member.fname = fields.read(fname);
+        member.mnum = fields.read(mnum);
         return member;
     };
-    return takeForm(body, read, [&](const MemberStore::Member& member) {
-        const auto outcome = store_.registerMember(member, MemberStore::timestamp(arrived));
-        const bool registered = outcome == MemberStore::Registration::Registered;
-        return Reply::variables(Status::ok, {{"status", registered ? "registered" : "exists"}});
+    return takeForm(body, read, [&](MemberStore::Member member) {
+        store_.registerMember(std::move(member), MemberStore::timestamp(arrived), answer(later));
     });
 }
 
-Reply FormEndpoints::studyGroup(std::string_view body, Arrival arrived) {
+std::optional<Reply> FormEndpoints::studyGroup(std::string_view body, Arrival arrived,
+                                               const LaterReply& later) {
     const auto read = [](FormFields& fields) {
-        // The same tests as the form's own, so a request that skipped the app is held to them
-        // too: a name of spaces passes there, and passes here.
         MemberStore::StudyGroupRequest request;
-        request.name = fields.text("Name", 1, maxName);
-        request.phone = fields.digits("phonenumber", 1, maxDigits);
-        request.email = fields.text("Email", 0, maxEmail);
-        request.course = fields.text("course", 1, maxCourse);
+        request.name = fields.read(name);
+        request.phone = fields.read(phone);
+        request.email = fields.read(email);
+        request.course = fields.read(course);
         fields.require(request.course != noCourse, "course must be chosen");
-        request.num = fields.digits("num", 1, maxDigits);
-        request.spec = fields.text("spec", 1, maxSpec);
+        request.num = fields.read(num);
+        request.spec = fields.read(spec);
         return request;
     };
-    return takeForm(body, read, [&](const MemberStore::StudyGroupRequest& request) {
-        store_.addStudyGroupRequest(request, MemberStore::timestamp(arrived));
-        return Reply::variables(Status::ok, {{"status", "received"}});
+    return takeForm(body, read, [&](MemberStore::StudyGroupRequest request) {
+        store_.addStudyGroupRequest(std::move(request), MemberStore::timestamp(arrived),
+                                    answer(later));
     });
 }
 

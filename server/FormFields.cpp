@@ -50,6 +50,11 @@ std::optional<std::size_t> codePoints(std::string_view text) {
 
 } // namespace
 
+std::string FormFields::read(const FieldRule& field) {
+    return field.kind == FieldRule::Kind::Digits ? digits(field.name, field.min, field.max)
+                                                 : text(field.name, field.min, field.max);
+}
+
 std::string FormFields::digits(std::string_view name, std::size_t min, std::size_t max) {
     std::string value = variables_.value(name);
     const bool allDigits =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/AccessLog.h"
+#include "server/IdleSessions.h"
 #include "server/RequestHandler.h"
 
 #include <boost/asio/io_context.hpp>
@@ -15,9 +16,10 @@
 
 namespace tovel::server {
 
-// Accepts connections and starts a session for each, up to a cap: at the cap it stops
-// accepting (new clients wait in the kernel's queue) until a session ends, so a crowd of idle
-// clients can hold a slot each only until their read timeout, and never the process.
+// Accepts connections and starts a session for each, up to a cap. At the cap, a new client
+// takes the place of the connection that has waited longest for a request, so a crowd of
+// idle clients cannot keep anyone out; only when every connection is busy with a request do
+// new clients wait in the kernel's queue, until a session ends or waits again.
 // Sessions are dealt out in turn to the workers' event loops, each run by one thread, so that
 // no lock is shared between connections.
 class Listener : public std::enable_shared_from_this<Listener> {
@@ -58,16 +60,25 @@ private:
     void accept();
     void onAccept(const boost::system::error_code& error, boost::asio::ip::tcp::socket socket);
     void release();
+    // Counts the connection and starts its session on the next worker's loop.
+    void admit(boost::asio::ip::tcp::socket socket);
+    bool anyoneWaits();
+    // Closes the connection that has waited longest for a request.
+    void makeRoom();
 
     std::vector<Executor> workers_;
+    // Of each worker's loop, in the same order.
+    std::vector<std::shared_ptr<IdleSessions>> idle_;
     std::size_t nextWorker_ = 0;
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer retry_;
+    boost::asio::steady_timer lookAgain_;
     const RequestHandler& handler_;
     const AccessLog& log_;
     Limits limits_;
     // Touched only on the acceptor's loop.
     int open_ = 0;
+    bool accepting_ = false;
     bool paused_ = false;
     std::atomic<bool> stopped_ = false;
 };

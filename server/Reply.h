@@ -8,6 +8,7 @@
 #include <boost/beast/http/status.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,5 +54,9 @@ private:
     std::string allow_;
     bool close_ = false;
 };
+
+// Where a reply made after the request was handed on goes: called once, from whichever thread
+// made it.
+using LaterReply = std::function<void(Reply)>;
 
 } // namespace tovel::server

@@ -24,22 +24,27 @@ RequestHandler::RequestHandler(const ContentRoot& root, FormEndpoints& forms, co
     , log_(log)
     , router_({
           {"/TovelApp/Bin/check.php", http::verb::post,
-           [&forms](std::string_view body, auto arrived) { return forms.check(body, arrived); }},
+           [&forms](std::string_view body, auto arrived, const LaterReply& later) {
+               return forms.check(body, arrived, later);
+           }},
           {"/TovelApp/Bin/Script.php", http::verb::post,
-           [&forms](std::string_view body, auto arrived) { return forms.signUp(body, arrived); }},
+           [&forms](std::string_view body, auto arrived, const LaterReply& later) {
+               return forms.signUp(body, arrived, later);
+           }},
           {"/post.php", http::verb::post,
-           [&forms](std::string_view body, auto arrived) {
-               return forms.studyGroup(body, arrived);
+           [&forms](std::string_view body, auto arrived, const LaterReply& later) {
+               return forms.studyGroup(body, arrived, later);
            }},
       }) {}
 
 RequestHandler::Result RequestHandler::handle(const Request& request,
-                                              std::chrono::system_clock::time_point arrived) const {
+                                              std::chrono::system_clock::time_point arrived,
+                                              const LaterReply& later) const {
     const auto target = RequestTarget::parse(request.target());
-    Reply reply = [&] {
+    std::optional<Reply> reply = [&]() -> std::optional<Reply> {
         switch (target.outcome()) {
         case RequestTarget::Outcome::Path:
-            return answer(request, target.path(), arrived);
+            return answer(request, target.path(), arrived, later);
         case RequestTarget::Outcome::Bad:
             return Reply::error(Status::bad_request, "bad request target");
         case RequestTarget::Outcome::Refused:
@@ -47,22 +52,24 @@ RequestHandler::Result RequestHandler::handle(const Request& request,
         }
         return notFound();
     }();
-    if (request.method() == http::verb::head)
-        reply.dropBody();
+    // Only POST goes to a route, so a reply to HEAD is always here.
+    if (reply && request.method() == http::verb::head)
+        reply->dropBody();
     return {std::move(reply), target.logged()};
 }
 
-Reply RequestHandler::answer(const Request& request, const std::string& path,
-                             std::chrono::system_clock::time_point arrived) const {
+std::optional<Reply> RequestHandler::answer(const Request& request, const std::string& path,
+                                            std::chrono::system_clock::time_point arrived,
+                                            const LaterReply& later) const {
     const auto match = router_.find(path, request.method());
     if (!match.route && !match.allow.empty())
         return Reply::methodNotAllowed(match.allow);
     if (!match.route)
         return serveFile(request, path);
     try {
-        return match.route->handler(request.body(), arrived);
+        return match.route->handler(request.body(), arrived, later);
     } catch (const std::exception& error) {
-        // The store's message names the statement, never a bound value.
+        // Reading a form throws only when memory runs out; the message holds no posted value.
         log_.problem(error.what());
         return Reply::error(Status::internal_server_error, "internal error");
     }

@@ -10,6 +10,8 @@
 #include <boost/beast/http/string_body.hpp>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tovel::server {
@@ -23,14 +25,20 @@ public:
     RequestHandler(const ContentRoot& root, FormEndpoints& forms, const AccessLog& log);
 
     struct Result {
-        Reply reply;
+        // Nothing when the reply comes through later: a form post that went to the store.
+        std::optional<Reply> reply;
         std::string loggedPath;
     };
-    Result handle(const Request& request, std::chrono::system_clock::time_point arrived) const;
+    Result handle(const Request& request, std::chrono::system_clock::time_point arrived,
+                  const LaterReply& later) const;
+
+    // The largest body that any path takes: only the form posts take one.
+    std::uint64_t bodyLimit() const { return FormEndpoints::bodyLimit(); }
 
 private:
-    Reply answer(const Request& request, const std::string& path,
-                 std::chrono::system_clock::time_point arrived) const;
+    std::optional<Reply> answer(const Request& request, const std::string& path,
+                                std::chrono::system_clock::time_point arrived,
+                                const LaterReply& later) const;
     Reply serveFile(const Request& request, const std::string& path) const;
 
     const ContentRoot& root_;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,9 @@ namespace tovel::server {
 class Router {
 public:
     using Verb = boost::beast::http::verb;
-    using Handler =
-        std::function<Reply(std::string_view body, std::chrono::system_clock::time_point)>;
+    // The reply, or nothing when the handler gives it later.
+    using Handler = std::function<std::optional<Reply>(
+        std::string_view body, std::chrono::system_clock::time_point, const LaterReply& later)>;
     struct Route {
         std::string path; // decoded, with its leading "/"
         Verb method;

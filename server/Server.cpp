@@ -1,14 +1,15 @@
 #include "server/Server.h"
 
+#include "server/DatabasePath.h"
+
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/signal_set.hpp>
 
-#include <cerrno>
+#include <algorithm>
 #include <climits>
-#include <cstdlib>
-#include <stdexcept>
-#include <system_error>
+#include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -27,18 +28,21 @@ unsigned threadCount(unsigned asked) {
     return std::max(1u, std::thread::hardware_concurrency() / 2);
 }
 
-// The database must not be one of the files the server hands out.
-std::string databaseOutside(const std::string& database, const std::string& root) {
-    const std::size_t slash = database.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : database.substr(0, slash + 1);
-    char resolved[PATH_MAX];
-    if (!::realpath(folder.c_str(), resolved))
-        throw std::system_error(errno, std::generic_category(), "database folder " + folder);
-    const std::string canonical = std::string(resolved) + '/';
-    if (canonical.starts_with(root + '/'))
-        throw std::runtime_error("the database " + database +
-                                 " lies inside the content folder, which anyone may read");
-    return database;
+// Connections, at most, that the descriptor limit leaves room for: each takes one, and every
+// worker keeps a few files open, the store its database files and the log its own.
+int connectionsThatFit(int asked, unsigned threads, const AccessLog& log) {
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return asked;
+    const auto reserved = static_cast<rlim_t>(64 + threads * ContentRoot::filesKeptPerThread);
+    const int fits = files.rlim_cur > reserved
+                         ? static_cast<int>(std::min<rlim_t>(files.rlim_cur - reserved, INT_MAX))
+                         : 1;
+    if (asked <= fits)
+        return asked;
+    log.note("tovelapp-server: " + std::to_string(fits) + " connections at most, not " +
+             std::to_string(asked) + ": the descriptor limit is " + std::to_string(files.rlim_cur));
+    return fits;
 }
 
 } // namespace
@@ -46,21 +50,24 @@ std::string databaseOutside(const std::string& database, const std::string& root
 Server::Server(const ServerOptions& options)
     : threads_(threadCount(options.threads))
     , root_(options.root)
-    , store_(databaseOutside(options.database, root_.canonical())) {
+    , store_(databaseOutside(options.database, root_.canonical()), log_) {
     std::vector<Listener::Executor> executors;
     for (unsigned i = 0; i < threads_; ++i) {
         loops_.push_back(std::make_unique<asio::io_context>(1));
         executors.push_back(loops_.back()->get_executor());
     }
     const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.address), options.port);
-    listener_ =
-        std::make_shared<Listener>(std::move(executors), endpoint, handler_, log_,
-                                   Listener::Limits{options.maxConnections, options.readTimeout});
+    listener_ = std::make_shared<Listener>(
+        std::move(executors), endpoint, handler_, log_,
+        Listener::Limits{connectionsThatFit(options.maxConnections, threads_, log_),
+                         options.readTimeout});
 }
 
 Server::~Server() {
     // Sessions still pending on a loop are dropped with it; they must not call back.
     listener_->stop();
+    // The store's threads hand their replies to the loops, which must outlive them.
+    store_.close();
 }
 
 std::string Server::address() const {
@@ -95,6 +102,7 @@ void Server::run() {
     log_.flush();
     for (auto& worker : workers)
         worker.join();
+    log_.note("tovelapp-server: stopped");
 }
 
 } // namespace tovel::server

@@ -59,7 +59,9 @@ std::string ServerOptions::usage() {
            "  --threads N            worker threads (default: half the cores)\n"
            "  --read-timeout SECONDS how long a connection may take to send a request, or\n"
            "                         to take any of a reply (default 30)\n"
-           "  --max-connections N    open connections at most; more wait (default 1024)\n"
+           "  --max-connections N    open connections at most (default 4096, or what the\n"
+           "                         descriptor limit allows); past it, a new client takes\n"
+           "                         the place of the connection idle longest\n"
            "  --help                 this text\n";
 }
 

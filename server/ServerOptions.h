@@ -14,7 +14,9 @@ struct ServerOptions {
     unsigned short port = 8080;
     unsigned threads = 0; // 0: half the cores
     std::chrono::seconds readTimeout{30};
-    int maxConnections = 1024;
+    // Room for thousands of clients; the server takes fewer when its descriptors would not
+    // last.
+    int maxConnections = 4096;
     bool help = false;
 
     // The options, or nothing with a message in error.

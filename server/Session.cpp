@@ -2,29 +2,21 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/beast/core/error.hpp>
-#include <boost/beast/core/string.hpp>
-#include <boost/beast/http/error.hpp>
 
 #include <algorithm>
 #include <cerrno>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 
 namespace tovel::server {
 
 namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
 using boost::system::error_code;
 
 namespace {
 
-constexpr std::uint32_t headerLimit = 8 * 1024;
-// Form posts are a few hundred bytes; nothing else takes a body.
-constexpr std::uint64_t bodyLimit = 16 * 1024;
-// Room offered to each read: a whole head and a whole form post fit.
-constexpr std::size_t readSize = 16 * 1024;
 // One turn of sending yields after this much, so that one large file cannot keep a thread
 // from the other connections it serves.
 constexpr off_t turnLimit = 8 * 1024 * 1024;
@@ -32,6 +24,9 @@ constexpr off_t turnLimit = 8 * 1024 * 1024;
 // not reset the connection under a client that is still sending.
 constexpr std::size_t drainLimit = 1024 * 1024;
 constexpr auto drainTime = std::chrono::seconds(2);
+// A reply that the client takes more slowly than this, over a whole read timeout, is ended:
+// a client that reads a byte now and then would otherwise hold its connection for ever.
+constexpr double minimumRate = 1024; // bytes a second
 
 // What a write that failed with this errno calls for.
 enum class Stall { Retry, Wait, Fail };
@@ -41,22 +36,25 @@ Stall stallOf(int error) {
     return error == EAGAIN || error == EWOULDBLOCK ? Stall::Wait : Stall::Fail;
 }
 
-bool isParseError(const error_code& error) {
-    return error.category() == make_error_code(http::error::bad_target).category();
-}
-
 } // namespace
 
 Session::Session(asio::ip::tcp::socket socket, const RequestHandler& handler, const AccessLog& log,
-                 Listener::Slot slot, Clock::duration timeout)
+                 Listener::Slot slot, std::shared_ptr<IdleSessions> idle, Clock::duration timeout)
     : socket_(std::move(socket))
+    , reader_({.body = handler.bodyLimit()})
     , handler_(handler)
     , log_(log)
     , slot_(std::move(slot))
+    , idle_(std::move(idle))
     , timeout_(timeout)
     , timer_(socket_.get_executor()) {}
 
+Session::~Session() {
+    idle_->remove(idleEntry_);
+}
+
 void Session::start() {
+    idleEntry_.session = weak_from_this();
     error_code ignored;
     // Replies are written straight to the socket; a would-block answer is what tells the
     // session to wait.
@@ -80,23 +78,68 @@ void Session::watchDeadline() {
             return;
         if (Clock::now() < self->deadline_)
             return self->watchDeadline();
-        // Whatever waits on the socket now ends with an error, and the session with it.
         error_code ignored;
+        if (self->rateWindow_) {
+            if (self->delivered() - self->rateWindow_->delivered >= self->minimumBytes())
+                return self->openRateWindow();
+            // The reply is given up: a reset, rather than a close that would keep what the
+            // client has not taken in the kernel until it does.
+            self->socket_.set_option(asio::socket_base::linger(true, 0), ignored);
+        }
+        // Whatever waits on the socket now ends with an error, and the session with it.
         self->socket_.close(ignored);
+    });
+}
+
+void Session::openRateWindow() {
+    rateWindow_ = RateWindow{delivered()};
+    setDeadline(timeout_);
+}
+
+std::uint64_t Session::delivered() {
+    // What the kernel holds for the client is not taken yet: its send buffer grows to
+    // megabytes, and a writer is woken only once much of it is free again.
+    int queued = 0;
+    if (::ioctl(socket_.native_handle(), SIOCOUTQ, &queued) != 0)
+        queued = 0;
+    const std::uint64_t written = out_.sent + static_cast<std::uint64_t>(out_.offset);
+    return written - std::min<std::uint64_t>(written, static_cast<std::uint64_t>(queued));
+}
+
+std::uint64_t Session::minimumBytes() const {
+    return static_cast<std::uint64_t>(minimumRate *
+                                      std::chrono::duration<double>(timeout_).count());
+}
+
+void Session::evict(IdleSessions::Clock::time_point since) {
+    asio::post(socket_.get_executor(), [self = shared_from_this(), since] {
+        // Only if it still waits for the same request: one that has come meanwhile is served.
+        if (self->waiting_ && self->idleEntry_.since == since && !self->finished_)
+            self->finish();
     });
 }
 
 void Session::finish() {
     finished_ = true;
+    stopWaiting();
     error_code ignored;
     socket_.close(ignored);
     timer_.cancel();
 }
 
+void Session::stopWaiting() {
+    if (!waiting_)
+        return;
+    waiting_ = false;
+    idle_->remove(idleEntry_);
+}
+
 void Session::readRequest() {
-    parser_.emplace();
-    parser_->header_limit(headerLimit);
-    parser_->body_limit(bodyLimit);
+    // Waiting for a request, or for the rest of one, makes the connection one that may be
+    // closed to let a new client in.
+    waiting_ = true;
+    idle_->add(idleEntry_);
+    reader_.start();
     // One deadline for the wait and the whole head: a client that trickles bytes gains
     // nothing.
     setDeadline(timeout_);
@@ -104,42 +147,33 @@ void Session::readRequest() {
 }
 
 void Session::parse() {
-    // A request may already wait in the buffer behind the last one.
-    while (buffer_.size() > 0 && !parser_->is_done()) {
-        const bool hadHeader = parser_->is_header_done();
-        error_code error;
-        const std::size_t used = parser_->put(buffer_.data(), error);
-        buffer_.consume(used);
-        if (error == http::error::need_more)
-            break;
-        if (error)
-            return onRequest(error);
-        if (!hadHeader && parser_->is_header_done() && !onHeader())
+    while (true) {
+        switch (reader_.next()) {
+        case RequestReader::Step::More:
+            socket_.async_read_some(
+                reader_.space(),
+                [self = shared_from_this()](const error_code& error, std::size_t size) {
+                    // The client left, went quiet past the timeout, or the socket failed:
+                    // nothing to answer.
+                    if (error)
+                        return self->finish();
+                    self->reader_.received(size);
+                    self->parse();
+                });
             return;
-        if (used == 0)
-            break;
+        case RequestReader::Step::Head:
+            onHead();
+            continue;
+        case RequestReader::Step::Request:
+            return onRequest();
+        case RequestReader::Step::Refused:
+            return reject(reader_.refusal().status, reader_.refusal().reason);
+        }
     }
-    if (parser_->is_done())
-        return onRequest({});
-    socket_.async_read_some(buffer_.prepare(readSize),
-                            [self = shared_from_this()](const error_code& error, std::size_t size) {
-                                if (error)
-                                    return self->onRequest(error);
-                                self->buffer_.commit(size);
-                                self->parse();
-                            });
 }
 
-bool Session::onHeader() {
-    // A transfer coding that does not end in chunked leaves the body without a length that
-    // can be known: reading on would take the client's body for its next request.
-    if (parser_->get().count(http::field::transfer_encoding) > 0 && !parser_->chunked()) {
-        reject(Reply::Status::bad_request, "malformed request");
-        return false;
-    }
-    if (parser_->is_done())
-        return true;
-    if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
+void Session::onHead() {
+    if (reader_.expectsContinue()) {
         // The client holds its body back until told; the socket is empty between requests,
         // so these few bytes go at once or the client goes on after its own short wait.
         static constexpr std::string_view go = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -148,56 +182,53 @@ bool Session::onHeader() {
     }
     // The body has a deadline of its own.
     setDeadline(timeout_);
-    return true;
 }
 
-void Session::onRequest(const error_code& error) {
-    if (error == http::error::body_limit)
-        return reject(Reply::Status::payload_too_large, "body over 16 KiB");
-    if (error == http::error::header_limit)
-        return reject(Reply::Status::request_header_fields_too_large, "header too large");
-    if (error && isParseError(error) && error != http::error::end_of_stream &&
-        error != http::error::partial_message)
-        return reject(Reply::Status::bad_request, "malformed request");
-    if (error) {
-        // The client left, went quiet past the timeout, or the socket failed: nothing to
-        // answer.
-        return finish();
-    }
+void Session::onRequest() {
+    stopWaiting();
     deadline_ = Clock::time_point::max();
     const auto arrived = std::chrono::system_clock::now();
     out_.started = Clock::now();
-    auto request = parser_->release();
+    auto [request, keepAlive] = reader_.take();
     out_.method = request.method_string();
-    auto result = handler_.handle(request, arrived);
-    respond(std::move(result), request.version(), request.keep_alive());
+    out_.version = request.version();
+    out_.keepAlive = keepAlive;
+    auto result = handler_.handle(request, arrived, [self = shared_from_this()](Reply reply) {
+        // From the store's thread: the reply is written on the connection's own loop.
+        asio::post(self->socket_.get_executor(),
+                   [self, reply = std::move(reply)]() mutable { self->respond(std::move(reply)); });
+    });
+    out_.path = std::move(result.loggedPath);
+    if (result.reply)
+        respond(std::move(*result.reply));
 }
 
 void Session::reject(Reply::Status status, std::string_view reason) {
+    stopWaiting();
     out_.started = Clock::now();
     // The request line is kept as far as it was read, even when a limit cut the rest off.
-    const auto& request = parser_->get();
+    const auto& request = reader_.partial();
     const std::string_view method = request.method_string();
     const std::string_view target = request.target();
     out_.method = method.empty() ? "-" : method;
-    const std::string path(target.empty() ? "-" : target.substr(0, target.find('?')));
+    out_.path = target.empty() ? "-" : target.substr(0, target.find('?'));
+    out_.version = 11;
+    out_.keepAlive = false;
     Reply reply = Reply::error(status, reason);
     reply.closeConnection();
-    respond({std::move(reply), path}, 11, false);
+    respond(std::move(reply));
 }
 
-void Session::respond(RequestHandler::Result result, unsigned version, bool keepAlive) {
-    Reply& reply = result.reply;
-    out_.bytes = reply.head(version, keepAlive);
+void Session::respond(Reply reply) {
+    out_.bytes = reply.head(out_.version, out_.keepAlive);
     out_.bytes += reply.body();
     out_.sent = 0;
     out_.bodyInMemory = reply.body().size();
     out_.file = reply.file();
     out_.offset = 0;
     out_.end = out_.file ? static_cast<off_t>(reply.contentLength()) : 0;
-    out_.close = !keepAlive || reply.closesConnection();
+    out_.close = !out_.keepAlive || reply.closesConnection();
     out_.status = static_cast<unsigned>(reply.status());
-    out_.path = std::move(result.loggedPath);
     send();
 }
 
@@ -239,9 +270,10 @@ void Session::send() {
 }
 
 void Session::waitUntilWritable() {
-    // A client that stops reading is dropped once the socket has taken nothing for a whole
-    // timeout; a slow one that keeps reading may take as long as it needs.
-    setDeadline(timeout_);
+    // From the first wait of a reply on, each read timeout must see the client take its
+    // share of it; one that stops reading, or reads too slowly, is dropped.
+    if (!rateWindow_)
+        openRateWindow();
     socket_.async_wait(asio::socket_base::wait_write,
                        [self = shared_from_this()](const error_code& error) {
                            if (error)
@@ -259,6 +291,7 @@ void Session::logReply() {
 }
 
 void Session::sent() {
+    rateWindow_.reset();
     logReply();
     out_.file.reset();
     if (out_.close)
@@ -268,6 +301,7 @@ void Session::sent() {
 
 void Session::failed() {
     // The client went away or stopped reading; the log line shows how far the body got.
+    rateWindow_.reset();
     logReply();
     out_.file.reset();
     finish();

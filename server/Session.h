@@ -2,16 +2,17 @@
 
 #include "server/AccessLog.h"
 #include "server/FileDescriptor.h"
+#include "server/IdleSessions.h"
 #include "server/Listener.h"
 #include "server/RequestHandler.h"
+#include "server/RequestReader.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/http/parser.hpp>
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,22 +26,28 @@ namespace tovel::server {
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(boost::asio::ip::tcp::socket socket, const RequestHandler& handler,
-            const AccessLog& log, Listener::Slot slot, std::chrono::steady_clock::duration timeout);
+            const AccessLog& log, Listener::Slot slot, std::shared_ptr<IdleSessions> idle,
+            std::chrono::steady_clock::duration timeout);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
     void start();
+    // Closes the connection, from any thread, if it still waits for the request that it
+    // waited for since then: the server needs its place for a new client.
+    void evict(IdleSessions::Clock::time_point since);
 
 private:
     using Clock = std::chrono::steady_clock;
 
     void readRequest();
-    // Feeds what the buffer holds to the parser, and reads more while the request is not
-    // whole.
+    // Parses what has arrived, and reads more while the request is not whole.
     void parse();
-    // False when the head alone was reason enough to answer and end the connection.
-    bool onHeader();
-    void onRequest(const boost::system::error_code& error);
+    void onHead();
+    void onRequest();
     // A request that could not be read whole: answer and end the connection.
     void reject(Reply::Status status, std::string_view reason);
-    void respond(RequestHandler::Result result, unsigned version, bool keepAlive);
+    // Writes the reply to the request being answered, now or once the store has made it.
+    void respond(Reply reply);
 
     void send();
     void waitUntilWritable();
@@ -48,6 +55,7 @@ private:
     void failed();
     void logReply();
 
+    void stopWaiting();
     void closeGently();
     void drain();
     void finish();
@@ -56,13 +64,21 @@ private:
     // and while a reply waits for the client to take more of it.
     void setDeadline(Clock::duration from);
     void watchDeadline();
+    // A reply the client is slow to take: from now, it must take a share of it within the
+    // timeout.
+    void openRateWindow();
+    // Bytes of the reply that the client has acknowledged.
+    std::uint64_t delivered();
+    std::uint64_t minimumBytes() const;
 
     boost::asio::ip::tcp::socket socket_;
-    boost::beast::flat_buffer buffer_;
-    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+    RequestReader reader_;
     const RequestHandler& handler_;
     const AccessLog& log_;
     Listener::Slot slot_;
+    std::shared_ptr<IdleSessions> idle_;
+    IdleSessions::Entry idleEntry_;
+    bool waiting_ = false;
     Clock::duration timeout_;
 
     // Moving the deadline only writes this; the timer is set again when it fires early, so a
@@ -71,6 +87,10 @@ private:
     boost::asio::steady_timer timer_;
     bool watching_ = false;
     bool finished_ = false;
+    struct RateWindow {
+        std::uint64_t delivered; // of the reply, when the window opened
+    };
+    std::optional<RateWindow> rateWindow_;
 
     // The reply being written.
     struct Outgoing {
@@ -80,6 +100,8 @@ private:
         off_t offset = 0;
         off_t end = 0;
         bool close = false;
+        unsigned version = 11;
+        bool keepAlive = false;
         std::string method;
         std::string path;
         unsigned status = 0;

@@ -36,6 +36,5 @@ int main(int argc, char** argv) {
         std::cerr << "tovelapp-server: " << failure.what() << '\n';
         return 1;
     }
-    std::cerr << "tovelapp-server: stopped\n";
     return 0;
 }

@@ -45,6 +45,29 @@ void HttpConnection::endSending() {
     ::shutdown(static_cast<int>(socket_.socketDescriptor()), SHUT_WR);
 }
 
+qint64 HttpConnection::sendUntilAnswered(const QByteArray& start, const QByteArray& piece,
+                                         qint64 limit) {
+    send(start);
+    qint64 sent = start.size();
+    while (sent < limit && !waitForData(20) && isConnected()) {
+        send(piece);
+        sent += piece.size();
+    }
+    return sent;
+}
+
+void HttpConnection::flood(const QByteArray& piece, qint64 limit, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    for (qint64 written = 0; written < limit && isConnected() && !deadline.hasExpired();) {
+        if (socket_.bytesToWrite() > 256 * 1024) {
+            socket_.waitForBytesWritten(100);
+            continue;
+        }
+        socket_.write(piece);
+        written += piece.size();
+    }
+}
+
 bool HttpConnection::waitForData(int timeoutMs) {
     if (socket_.bytesAvailable() > 0)
         return true;
@@ -101,6 +124,15 @@ std::optional<HttpConnection::Reply> HttpConnection::exchange(const QByteArray& 
                                                               bool toHead) {
     send(bytes);
     return next(toHead);
+}
+
+bool HttpConnection::waitForBytes(qint64 count, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (buffer_.size() < count && !deadline.hasExpired()) {
+        waitForData(static_cast<int>(deadline.remainingTime()));
+        buffer_ += socket_.readAll();
+    }
+    return buffer_.size() >= count;
 }
 
 bool HttpConnection::waitForClose(int timeoutMs) {

@@ -36,10 +36,18 @@ public:
     // Tells the server that nothing more will come, as a client does that stops mid-request;
     // replies can still be read.
     void endSending();
+    // Sends start, then piece after piece, each given a moment for a reply to begin, until one
+    // does, the connection ends or limit bytes went: the bytes sent until then.
+    qint64 sendUntilAnswered(const QByteArray& start, const QByteArray& piece, qint64 limit);
+    // Writes piece after piece as fast as the server takes them, until limit bytes went, the
+    // connection ended or the time ran out.
+    void flood(const QByteArray& piece, qint64 limit, int timeoutMs = 5'000);
     // The next reply; a reply to HEAD has no body whatever its Content-Length says.
     std::optional<Reply> next(bool toHead = false, int timeoutMs = 10'000);
     // One request, one reply.
     std::optional<Reply> exchange(const QByteArray& bytes, bool toHead = false);
+    // True once at least this many bytes of replies have arrived and wait to be read.
+    bool waitForBytes(qint64 count, int timeoutMs = 10'000);
     // True once the server has closed the connection and every byte before that was read.
     bool waitForClose(int timeoutMs = 10'000);
 

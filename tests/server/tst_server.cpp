@@ -9,12 +9,25 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <arpa/inet.h>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -30,23 +43,34 @@ const QByteArray arabicList = "TBNumberOfLinks=0\n&SMNumberOfLinks=0\n";
 // What would end a string or a statement, or match anything, if a value ever reached the SQL.
 const QString sqlMeta = QStringLiteral("O'Brien\"; DROP TABLE members; -- \\ %_* /*");
 
-// The server's database as another program would read it, while the server runs.
+// A connection of another program to the server's database, while the server runs.
+class OtherConnection {
+public:
+    OtherConnection(const QString& path, int flags) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK)
+            qFatal("cannot open %s", qPrintable(path));
+        sqlite3_busy_timeout(db_, 10'000);
+    }
+    ~OtherConnection() { sqlite3_close(db_); }
+    OtherConnection(const OtherConnection&) = delete;
+    OtherConnection& operator=(const OtherConnection&) = delete;
+    sqlite3* get() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The server's database as another program would read it.
 class StoredRows {
 public:
-    explicit StoredRows(const QString& path) {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK)
-            qFatal("cannot open %s", qPrintable(path));
-    }
-    ~StoredRows() { sqlite3_close(db_); }
-    StoredRows(const StoredRows&) = delete;
-    StoredRows& operator=(const StoredRows&) = delete;
+    explicit StoredRows(const QString& path)
+        : db_(path, SQLITE_OPEN_READONLY) {}
 
     // Every row of a query, its columns as text.
     QList<QStringList> query(const char* sql, const QByteArray& parameter = {}) const {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK)
-            qFatal("%s: %s", sql, sqlite3_errmsg(db_));
+        if (sqlite3_prepare_v2(db_.get(), sql, -1, &statement, nullptr) != SQLITE_OK)
+            qFatal("%s: %s", sql, sqlite3_errmsg(db_.get()));
         if (!parameter.isNull())
             sqlite3_bind_text(statement, 1, parameter.constData(), int(parameter.size()),
                               SQLITE_TRANSIENT);
@@ -71,7 +95,98 @@ public:
     }
 
 private:
-    sqlite3* db_ = nullptr;
+    OtherConnection db_;
+};
+
+// Another program that writes to the server's database.
+class WritingProgram {
+public:
+    explicit WritingProgram(const QString& path)
+        : db_(path, SQLITE_OPEN_READWRITE) {}
+
+    void execute(const char* sql) {
+        if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("%s: %s", sql, sqlite3_errmsg(db_.get()));
+    }
+
+private:
+    OtherConnection db_;
+};
+
+// A tovelapp-server whose standard error is a pipe that the test reads only when it says so,
+// as a terminal that was stopped or a log collector that hangs would leave it.
+class ServerWithUnreadLog {
+public:
+    ServerWithUnreadLog(const QString& root, const QString& database) {
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(errors_, O_CLOEXEC) != 0)
+            qFatal("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, errors_[1], STDERR_FILENO);
+        const QByteArray program = QFile::encodeName(ServerProcess::serverProgram());
+        const QByteArray rootArgument = QFile::encodeName(root);
+        const QByteArray databaseArgument = QFile::encodeName(database);
+        const char* argv[] = {program.constData(),
+                              "--root",
+                              rootArgument.constData(),
+                              "--db",
+                              databaseArgument.constData(),
+                              "--listen",
+                              "127.0.0.1:0",
+                              nullptr};
+        if (posix_spawn(&pid_, program.constData(), &actions, nullptr,
+                        const_cast<char* const*>(argv), environ) != 0)
+            qFatal("cannot start %s", program.constData());
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        ::close(errors_[1]);
+        QByteArray line;
+        char c = 0;
+        while (!line.endsWith('\n') && ::read(out[0], &c, 1) == 1)
+            line += c;
+        ::close(out[0]);
+        base_ = QUrl(QStringLiteral("http://%1/").arg(QString::fromLatin1(line.trimmed())));
+        ::fcntl(errors_[0], F_SETFL, O_NONBLOCK);
+    }
+    ~ServerWithUnreadLog() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(errors_[0]);
+    }
+    ServerWithUnreadLog(const ServerWithUnreadLog&) = delete;
+    ServerWithUnreadLog& operator=(const ServerWithUnreadLog&) = delete;
+
+    QUrl baseUrl() const { return base_; }
+    // What the server wrote to standard error since the last call, read now.
+    QByteArray read() {
+        QByteArray all;
+        char buffer[65536];
+        ssize_t n = 0;
+        while ((n = ::read(errors_[0], buffer, sizeof buffer)) > 0)
+            all.append(buffer, n);
+        return all;
+    }
+    // SIGTERM: true once the process has ended, within the time given.
+    bool stop(int timeoutMs) {
+        ::kill(pid_, SIGTERM);
+        const QDeadlineTimer deadline(timeoutMs);
+        while (::waitpid(pid_, nullptr, WNOHANG) != pid_) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(20);
+        }
+        pid_ = -1;
+        return true;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int errors_[2] = {-1, -1};
+    QUrl base_;
 };
 
 QByteArray formValue(const HttpConnection::Reply& reply, const char* name) {
@@ -108,6 +223,27 @@ bool pdfOffsetsHold(const QByteArray& pdf) {
     return count > 3;
 }
 
+// What the process has in memory, from the kernel's own count.
+qint64 residentKiB(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// How long a new client waits for a GET of the index to be answered; -1 when it is not.
+qint64 newClientWaits(const QUrl& server) {
+    QElapsedTimer waited;
+    waited.start();
+    HttpConnection client(server);
+    const auto reply = client.exchange(HttpConnection::request("GET", "/"));
+    return reply && reply->status == 200 ? waited.elapsed() : -1;
+}
+
 } // namespace
 
 class ServerTest : public QObject {
@@ -126,6 +262,10 @@ private slots:
     void neverReadsOutsideTheRoot();
     void brokenFramingIsRefused_data();
     void brokenFramingIsRefused();
+    void continueIsForHttp11Only_data();
+    void continueIsForHttp11Only();
+    void endlessPartsOfARequestAreCutShort_data();
+    void endlessPartsOfARequestAreCutShort();
 
     void checkFindsOnlyStoredIds_data();
     void checkFindsOnlyStoredIds();
@@ -134,11 +274,24 @@ private slots:
     void signUpKeepsTheFirstRegistration();
     void studyGroupRequests_data();
     void studyGroupRequests();
+    void longestFormsFitTheBodyLimit_data();
+    void longestFormsFitTheBodyLimit();
 
+    void postsToADatabaseRemovedOrReplacedAreRefused_data();
+    void postsToADatabaseRemovedOrReplacedAreRefused();
+    void databaseMustLieOutsideTheRoot_data();
+    void databaseMustLieOutsideTheRoot();
     void acknowledgedRowsSurviveRestartAndKill();
     void concurrentRegistrationsAreAllStored();
+    void writeLockHeldElsewhereDelaysOnlyPosts();
+    void postsWaitingTogetherAreEachAnsweredForThemselves();
     void idleClientsCannotHoldTheServer();
+    void aThousandSilentSocketsKeepNobodyOut();
+    void aRequestInProgressKeepsItsConnection();
+    void slowReadersAreCutOff_data();
+    void slowReadersAreCutOff();
     void accessLogHasOneLinePerRequestAndNoPostedValue();
+    void unreadStandardErrorNeverStopsServing();
     void sampleContentServesEveryCourse();
 
 private:
@@ -154,6 +307,12 @@ private:
 };
 
 void ServerTest::initTestCase() {
+    // Some tests hold a thousand connections at once.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
     server_ = std::make_unique<ServerProcess>();
     // A file beside the root, which every escape below tries to reach.
     outside_ = QDir::cleanPath(server_->root() + QStringLiteral("/../secret.txt"));
@@ -322,9 +481,9 @@ void ServerTest::answersBadRequests_data() {
     QTest::newRow("put a study-group request")
         << HttpConnection::request("PUT", "/post.php", "Name=a") << 405 << notAllowed
         << QByteArray("POST") << false;
-    QTest::newRow("body over 16 KiB")
-        << HttpConnection::post("/post.php", "spec=" + QByteArray(16 * 1024, 'a')) << 413
-        << QByteArray("body over 16 KiB") << QByteArray() << true;
+    QTest::newRow("body past the longest form")
+        << HttpConnection::post("/post.php", "spec=" + QByteArray(32 * 1024, 'a')) << 413
+        << QByteArray("body too large") << QByteArray() << true;
     QTest::newRow("broken escape in the path")
         << get("/files/notes%2.pdf") << 400 << QByteArray("bad request target") << QByteArray()
         << false;
@@ -461,9 +620,28 @@ void ServerTest::brokenFramingIsRefused_data() {
     QTest::newRow("chunk without its line end")
         << chunked("chunked", "5\r\nuid=1X0\r\n\r\n") << false << refused << true;
     QTest::newRow("chunk over the limit")
-        << chunked("chunked", "4001\r\n") << false << QList<int>{413} << true;
+        << chunked("chunked", "10000\r\n") << false << QList<int>{413} << true;
     QTest::newRow("chunked body cut short")
         << chunked("chunked", "5\r\nuid") << true << QList<int>{} << true;
+
+    QTest::newRow("HTTP/1.1 without Host")
+        << QByteArray("GET /files/notes.pdf HTTP/1.1\r\n\r\n") << false << refused << true;
+    QTest::newRow("HTTP/1.1 with two Hosts")
+        << QByteArray("GET /files/notes.pdf HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n") << false
+        << refused << true;
+    QTest::newRow("HTTP/1.0 with two Hosts")
+        << QByteArray("GET /files/notes.pdf HTTP/1.0\r\nHost: a\r\nHost: b\r\n\r\n") << false
+        << refused << true;
+    QTest::newRow("HTTP/1.0 without Host")
+        << QByteArray("GET /files/notes.pdf HTTP/1.0\r\n\r\n") << false << QList<int>{200} << true;
+    QTest::newRow("HTTP/1.0 without Host, kept alive")
+        << QByteArray("GET /files/notes.pdf HTTP/1.0\r\nConnection: keep-alive\r\n\r\n" + next)
+        << false << QList<int>{200, 200} << false;
+    QTest::newRow("HTTP/1.0 chunked: answered, then closed")
+        << QByteArray("POST /TovelApp/Bin/check.php HTTP/1.0\r\nConnection: keep-alive\r\n"
+                      "Transfer-Encoding: chunked\r\n\r\n5\r\nuid=1\r\n0\r\n\r\n" +
+                      next)
+        << false << QList<int>{200} << true;
 
     QTest::newRow("header without a colon")
         << QByteArray("GET / HTTP/1.1\r\nHost 127.0.0.1\r\n\r\n") << false << refused << true;
@@ -505,6 +683,96 @@ void ServerTest::brokenFramingIsRefused() {
     const auto after = get("/files/notes.pdf");
     QVERIFY(after);
     QCOMPARE(after->status, 200);
+}
+
+void ServerTest::endlessPartsOfARequestAreCutShort_data() {
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("piece"); // sent again and again, for ever if nothing stops it
+    QTest::addColumn<int>("status");
+    const QByteArray chunked = "POST /TovelApp/Bin/check.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                               "Transfer-Encoding: chunked\r\n\r\n";
+    const QByteArray letters(1024, 'a');
+    const QByteArray fields = QByteArray("X-Field: 0123456789\r\n").repeated(48);
+
+    QTest::newRow("chunk extension that never ends") << chunked + "5;ext=" << letters << 400;
+    QTest::newRow("chunk size of endless zeros") << chunked + "0" << QByteArray(1024, '0') << 400;
+    QTest::newRow("trailer line that never ends")
+        << chunked + "5\r\nuid=1\r\n0\r\nX-Trailer: " << letters << 431;
+    QTest::newRow("trailer lines without end") << chunked + "5\r\nuid=1\r\n0\r\n" << fields << 431;
+    QTest::newRow("head line that never ends")
+        << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: ") << letters << 431;
+    QTest::newRow("head lines without end")
+        << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n") << fields << 431;
+    QTest::newRow("body that never ends")
+        << QByteArray("POST /post.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+                      "1000000000000\r\n\r\n")
+        << letters << 413;
+}
+
+void ServerTest::endlessPartsOfARequestAreCutShort() {
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, piece);
+    QFETCH(int, status);
+    ServerProcess server;
+    QVERIFY(server.start());
+    // Every worker thread has served a request before the idle size is taken.
+    {
+        std::vector<std::unique_ptr<HttpConnection>> warm;
+        for (int i = 0; i < 32; ++i) {
+            warm.push_back(std::make_unique<HttpConnection>(server.baseUrl()));
+            QVERIFY(warm.back()->exchange(HttpConnection::request("GET", "/")));
+        }
+    }
+    const qint64 idle = residentKiB(server.processId());
+    QVERIFY(idle > 0);
+
+    // Four clients at once, as an attacker would send them.
+    std::vector<std::unique_ptr<HttpConnection>> clients;
+    for (int i = 0; i < 4; ++i) {
+        clients.push_back(std::make_unique<HttpConnection>(server.baseUrl()));
+        // Never more than a few KiB: the answer must come with no more than that sent.
+        clients.back()->sendUntilAnswered(start, piece, 12 * 1024);
+        const auto reply = clients.back()->next(false, 5'000);
+        QVERIFY(reply);
+        QCOMPARE(reply->status, status);
+        QCOMPARE(reply->header("Connection"), QByteArray("close"));
+    }
+    // Whatever they go on sending is not kept.
+    for (const auto& client : clients)
+        client->flood(piece, 4 * 1024 * 1024);
+    for (const auto& client : clients)
+        QVERIFY(client->waitForClose());
+    const qint64 after = residentKiB(server.processId());
+    QVERIFY2(after - idle <= 2 * 1024,
+             qPrintable(QStringLiteral("%1 KiB idle, %2 KiB after").arg(idle).arg(after)));
+    QCOMPARE(get("/files/notes.pdf")->status, 200);
+}
+
+void ServerTest::continueIsForHttp11Only_data() {
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<bool>("continues");
+    QTest::newRow("HTTP/1.1") << QByteArray("HTTP/1.1") << true;
+    QTest::newRow("HTTP/1.0") << QByteArray("HTTP/1.0") << false;
+}
+
+void ServerTest::continueIsForHttp11Only() {
+    QFETCH(QByteArray, version);
+    QFETCH(bool, continues);
+    HttpConnection connection(server_->baseUrl());
+    connection.send("POST /TovelApp/Bin/check.php " + version +
+                    "\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
+                    "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 5\r\n\r\n");
+    // The interim reply comes at once or not at all; without it the client goes on after a
+    // wait of its own.
+    const auto interim = connection.next(false, continues ? 10'000 : 500);
+    QCOMPARE(interim.has_value(), continues);
+    if (continues)
+        QCOMPARE(interim->status, 100);
+    connection.send("uid=1");
+    const auto reply = connection.next();
+    QVERIFY(reply);
+    QCOMPARE(reply->status, 200);
+    QCOMPARE(formValue(*reply, "found"), QByteArray("false"));
 }
 
 void ServerTest::checkFindsOnlyStoredIds_data() {
@@ -692,14 +960,13 @@ void ServerTest::studyGroupRequests_data() {
     QTest::newRow("no university ID") << form("Dana", "1", "", "Statics", "", "x")
                                       << QByteArray("num must be 1 to 32 digits") << nothing;
     QTest::newRow("no spec") << form("Dana", "1", "", "Statics", "2", "")
-                                      << QByteArray("spec must be 1 to 2000 characters") << nothing;
+                             << QByteArray("spec must be 1 to 2000 characters") << nothing;
     QTest::newRow("missing fields")
         << QByteArray("Name=Dana") << QByteArray("phonenumber must be 1 to 32 digits") << nothing;
     QTest::newRow("e-mail too long") << form("Dana", "1", QByteArray(255, 'e'), "Statics", "2", "x")
                                      << QByteArray("Email must be up to 254 characters") << nothing;
-    QTest::newRow("spec too long")
-        << form("Dana", "1", "", "Statics", "2", QByteArray(2001, 's'))
-        << QByteArray("spec must be 1 to 2000 characters") << nothing;
+    QTest::newRow("spec too long") << form("Dana", "1", "", "Statics", "2", QByteArray(2001, 's'))
+                                   << QByteArray("spec must be 1 to 2000 characters") << nothing;
     QTest::newRow("not URL-encoded")
         << QByteArray("Name") << QByteArray("body is not URL-encoded variables") << nothing;
     QTest::newRow("SQL in phone") << form("Dana", "1%27%3B--", "", "Statics", "2", "x")
@@ -745,6 +1012,193 @@ void ServerTest::studyGroupRequests() {
     const QDateTime received = QDateTime::fromString(last.value(6), Qt::ISODateWithMs);
     QVERIFY2(received.isValid(), qPrintable(last.value(6)));
     QVERIFY(qAbs(received.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+}
+
+void ServerTest::longestFormsFitTheBodyLimit_data() {
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    // Every byte of a name or value as %XY, the longest spelling a client may choose.
+    const auto escaped = [](const QByteArray& bytes) {
+        QByteArray out;
+        for (const char c : bytes)
+            out += '%' + QByteArray(1, c).toHex().toUpper();
+        return out;
+    };
+    const auto form = [&](const QList<QPair<QByteArray, QByteArray>>& fields) {
+        QByteArray body;
+        for (const auto& [name, value] : fields)
+            body += (body.isEmpty() ? "" : "&") + escaped(name) + '=' + escaped(value);
+        return body;
+    };
+    const QByteArray emoji = QStringView(QChar::fromUcs4(0x1F600)).toUtf8(); // 4 bytes
+    const QByteArray cjk = QString(QChar(0x4E2D)).toUtf8();                  // 3 bytes
+    const auto studyGroup = [&](const QByteArray& text, int specLength) {
+        return form({{"Name", text.repeated(100)},
+                     {"phonenumber", QByteArray(32, '7')},
+                     {"Email", text.repeated(254)},
+                     {"course", text.repeated(100)},
+                     {"num", QByteArray(32, '8')},
+                     {"spec", text.repeated(specLength)}});
+    };
+    const QByteArray longest = studyGroup(emoji, 2000);
+    QTest::newRow("study group: every field at its longest, 4-byte characters, all escaped")
+        << QByteArray("/post.php") << longest << 200;
+    QTest::newRow("the same and one byte more") << QByteArray("/post.php") << longest + '&' << 413;
+    QTest::newRow("2,000 CJK characters in the specification")
+        << QByteArray("/post.php")
+        << form({{"Name", "Li"},
+                 {"phonenumber", "1"},
+                 {"course", "Statics"},
+                 {"num", "2"},
+                 {"spec", cjk.repeated(2000)}})
+        << 200;
+    QTest::newRow("sign-up: every field at its longest, 4-byte characters, all escaped")
+        << QByteArray("/TovelApp/Bin/Script.php")
+        << form({{"uid", QByteArray(32, '9')},
+                 {"fname", emoji.repeated(100)},
+                 {"mnum", QByteArray(32, '6')}})
+        << 200;
+}
+
+void ServerTest::longestFormsFitTheBodyLimit() {
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    const StoredRows rows(server_->database());
+    const int before = rows.members() + rows.requests();
+    const auto reply = exchange(HttpConnection::post(target, body));
+    QVERIFY(reply);
+    QCOMPARE(reply->status, status);
+    QCOMPARE(rows.members() + rows.requests(), before + (status == 200 ? 1 : 0));
+}
+
+void ServerTest::postsToADatabaseRemovedOrReplacedAreRefused_data() {
+    QTest::addColumn<bool>("replaced"); // by another file moved there, or removed
+    QTest::newRow("removed, with its -wal and -shm") << false;
+    QTest::newRow("replaced by mv") << true;
+}
+
+void ServerTest::postsToADatabaseRemovedOrReplacedAreRefused() {
+    QFETCH(bool, replaced);
+    ServerProcess server;
+    QVERIFY(server.start());
+    server.writeFile(QStringLiteral("index.html"), "<p>up</p>");
+    HttpConnection connection(server.baseUrl());
+    QCOMPARE(formValue(*connection.exchange(signUp("6001")), "status"), QByteArray("registered"));
+
+    const QString path = server.database();
+    if (replaced) {
+        QVERIFY(QFile::copy(path, path + QStringLiteral(".copy")));
+        QCOMPARE(::rename(QFile::encodeName(path + QStringLiteral(".copy")).constData(),
+                          QFile::encodeName(path).constData()),
+                 0);
+    } else {
+        for (const QString& end : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QVERIFY(QFile::remove(path + end));
+    }
+    // No 200 for a row that is not in the file at --db, and no word on IDs from a file that
+    // is gone; files are still served.
+    const auto signedUp = connection.exchange(signUp("6002"));
+    QVERIFY(signedUp);
+    QCOMPARE(signedUp->status, 500);
+    const auto request = connection.exchange(HttpConnection::post(
+        "/post.php", "Name=A&phonenumber=1&Email=&course=Statics&num=2&spec=x"));
+    QVERIFY(request);
+    QCOMPARE(request->status, 500);
+    const auto found = connection.exchange(check("6001"));
+    QVERIFY(found);
+    QCOMPARE(found->status, 500);
+    QCOMPARE(connection.exchange(HttpConnection::request("GET", "/"))->status, 200);
+    QTRY_VERIFY(server.standardError().contains("was removed or replaced while the server ran"));
+
+    // Started again, the server takes the file that is there now. (The file moved there
+    // shares the -wal left at the path, so what went into it may come back with it: refused
+    // all the same, as nothing said it was kept.)
+    QVERIFY(server.restart());
+    HttpConnection after(server.baseUrl());
+    if (!replaced)
+        QCOMPARE(formValue(*after.exchange(check("6002")), "found"), QByteArray("false"));
+    QCOMPARE(formValue(*after.exchange(signUp("6003")), "status"), QByteArray("registered"));
+    QCOMPARE(StoredRows(path).member("6003").value(0), QStringLiteral("6003"));
+}
+
+void ServerTest::databaseMustLieOutsideTheRoot_data() {
+    // Paths are under a scratch folder that holds root/ (the content folder, with
+    // root/sub/), outside/ and root2/; "a>b" makes a link a that points to b.
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<bool>("refused");
+    const auto row = [](const char* name, const char* root, const char* database,
+                        const QStringList& links, bool refused) {
+        QTest::newRow(name) << QString::fromUtf8(root) << QString::fromUtf8(database) << links
+                            << refused;
+    };
+    row("beside the root", "root", "outside/members.db", {}, false);
+    row("in a folder named like the root, longer", "root", "root2/members.db", {}, false);
+    row("a link to a file outside", "root", "outside/link.db", {"outside/link.db>real.db"}, false);
+    row("inside the root", "root", "root/members.db", {}, true);
+    row("in a folder of the root", "root", "root/sub/members.db", {}, true);
+    row("through dot segments", "root", "outside/../root/members.db", {}, true);
+    row("a link to a file in the root", "root", "outside/link.db",
+        {"outside/link.db>../root/index.html"}, true);
+    row("a link into the root, no file there yet", "root", "outside/link.db",
+        {"outside/link.db>../root/new.db"}, true);
+    row("a link to a link into the root", "root", "outside/a.db",
+        {"outside/a.db>b.db", "outside/b.db>../root/sub/new.db"}, true);
+    row("a link to a folder of the root", "root", "outside/folder/members.db",
+        {"outside/folder>../root/sub"}, true);
+    row("the root reached through a link", "root-link", "root/members.db", {"root-link>root"},
+        true);
+    row("the root is /", "/", "outside/members.db", {}, true);
+}
+
+void ServerTest::databaseMustLieOutsideTheRoot() {
+    QFETCH(QString, root);
+    QFETCH(QString, database);
+    QFETCH(QStringList, links);
+    QFETCH(bool, refused);
+    QTemporaryDir scratch;
+    const QDir dir(scratch.path());
+    for (const char* folder : {"root/sub", "outside", "root2"})
+        QVERIFY(dir.mkpath(QString::fromLatin1(folder)));
+    QFile index(dir.filePath(QStringLiteral("root/index.html")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.close();
+    for (const QString& link : links) {
+        const QStringList ends = link.split(u'>');
+        QCOMPARE(::symlink(ends[1].toLocal8Bit().constData(),
+                           dir.filePath(ends[0]).toLocal8Bit().constData()),
+                 0);
+    }
+    const auto under = [&](const QString& path) {
+        return path.startsWith(u'/') ? path : dir.filePath(path);
+    };
+
+    QProcess server;
+    server.start(ServerProcess::serverProgram(),
+                 {"--root", under(root), "--db", under(database), "--listen", "127.0.0.1:0"});
+    QVERIFY(server.waitForStarted());
+    if (refused) {
+        QVERIFY(server.waitForFinished(10'000));
+        QCOMPARE(server.exitCode(), 1);
+        QVERIFY2(server.readAllStandardError().contains("inside the content folder"),
+                 qPrintable(database));
+    } else {
+        QVERIFY(server.waitForReadyRead(10'000));
+        QVERIFY(server.readAllStandardOutput().startsWith("127.0.0.1:"));
+        server.terminate();
+        QVERIFY(server.waitForFinished(10'000));
+    }
+    // Nothing was made in the content folder: no database, no -wal, no -shm.
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("root/sub")))
+                 .entryList(QDir::Files | QDir::System | QDir::Hidden)
+                 .size(),
+             0);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("root")))
+                 .entryList(QDir::Files | QDir::System | QDir::Hidden),
+             QStringList{"index.html"});
 }
 
 void ServerTest::acknowledgedRowsSurviveRestartAndKill() {
@@ -816,26 +1270,193 @@ void ServerTest::concurrentRegistrationsAreAllStored() {
     }
 }
 
+void ServerTest::writeLockHeldElsewhereDelaysOnlyPosts() {
+    ServerProcess server;
+    QVERIFY(server.start());
+    server.writeFile(QStringLiteral("index.html"), "<p>up</p>");
+    QVERIFY(HttpConnection(server.baseUrl()).exchange(signUp("4040")));
+    WritingProgram other(server.database());
+    other.execute("BEGIN IMMEDIATE");
+
+    HttpConnection poster(server.baseUrl());
+    poster.send(signUp("4041"));
+    // Connections are dealt out to every worker thread in turn: these meet each of them, the
+    // one that took the post included.
+    std::vector<std::unique_ptr<HttpConnection>> clients;
+    for (int i = 0; i < 32; ++i)
+        clients.push_back(std::make_unique<HttpConnection>(server.baseUrl()));
+    QElapsedTimer waited;
+    waited.start();
+    for (const auto& client : clients) {
+        client->send(HttpConnection::request("GET", "/"));
+        const auto reply = client->next(false, 3'000);
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 200);
+        const auto found = client->exchange(check("4040"));
+        QVERIFY(found);
+        QCOMPARE(formValue(*found, "found"), QByteArray("true"));
+    }
+    QVERIFY2(waited.elapsed() < 3'000, qPrintable(QString::number(waited.elapsed())));
+    // The post waits for the lock, and is answered once it is free.
+    QVERIFY(!poster.next(false, 200));
+    other.execute("COMMIT");
+    const auto registered = poster.next();
+    QVERIFY(registered);
+    QCOMPARE(formValue(*registered, "status"), QByteArray("registered"));
+}
+
+void ServerTest::postsWaitingTogetherAreEachAnsweredForThemselves() {
+    ServerProcess server;
+    QVERIFY(server.start());
+    QVERIFY(HttpConnection(server.baseUrl()).exchange(signUp("5000")));
+    WritingProgram other(server.database());
+    // One row that the database itself refuses, among others that it takes.
+    other.execute("CREATE TRIGGER refuse BEFORE INSERT ON members WHEN NEW.fname = 'Refused' "
+                  "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    // Held while the posts arrive, so that they wait for the writer together.
+    other.execute("BEGIN IMMEDIATE");
+    const QList<QPair<QByteArray, QByteArray>> posts = {
+        {"5001", "Ann"}, {"5002", "Refused"}, {"5003", "Bob"}, {"5001", "Again"},
+        {"5004", "Cy"},  {"5000", "Old"},     {"5005", "Di"},
+    };
+    std::vector<std::unique_ptr<HttpConnection>> clients;
+    for (const auto& [uid, name] : posts) {
+        clients.push_back(std::make_unique<HttpConnection>(server.baseUrl()));
+        clients.back()->send(signUp(uid, name));
+    }
+    QVERIFY(!clients.front()->next(false, 200));
+    other.execute("COMMIT");
+
+    QMap<QByteArray, int> answers;
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        const auto reply = clients[i]->next();
+        QVERIFY(reply);
+        const QByteArray answer =
+            reply->status == 200 ? formValue(*reply, "status") : QByteArray::number(reply->status);
+        ++answers[posts[int(i)].first + ' ' + answer];
+    }
+    const QMap<QByteArray, int> wanted = {
+        {"5001 registered", 1}, {"5001 exists", 1}, {"5002 500", 1},        {"5003 registered", 1},
+        {"5004 registered", 1}, {"5000 exists", 1}, {"5005 registered", 1},
+    };
+    QCOMPARE(answers, wanted);
+    const StoredRows rows(server.database());
+    QCOMPARE(rows.members(), 5);
+    QVERIFY(rows.member("5002").isEmpty());
+    QCOMPARE(rows.member("5001").value(1), QStringLiteral("Ann"));
+    QVERIFY(server.standardError().contains("refused by the test"));
+}
+
 void ServerTest::idleClientsCannotHoldTheServer() {
     ServerProcess server;
     QVERIFY(server.start({"--max-connections", "2", "--read-timeout", "1"}));
     server.writeFile(QStringLiteral("index.html"), "<p>up</p>");
-    // Two clients take both places: one says nothing, one trickles half a request.
+    // Two clients take both places: one that has said nothing since its last request, and one
+    // that trickles half a request.
     HttpConnection silent(server.baseUrl());
+    QVERIFY(silent.exchange(HttpConnection::request("GET", "/")));
     HttpConnection trickling(server.baseUrl());
     trickling.send("GET / HTTP/1.1\r\nHost: 127.");
     QVERIFY(silent.isConnected() && trickling.isConnected());
 
-    QElapsedTimer waited;
-    waited.start();
-    HttpConnection third(server.baseUrl());
-    const auto reply = third.exchange(HttpConnection::request("GET", "/"));
-    QVERIFY(reply);
-    QCOMPARE(reply->status, 200);
-    // The third was let in only when a timeout freed a place.
-    QVERIFY2(waited.elapsed() >= 900, qPrintable(QString::number(waited.elapsed())));
-    QVERIFY(silent.waitForClose());
+    // The third is let in at once, in place of the one that has waited longest.
+    const qint64 waited = newClientWaits(server.baseUrl());
+    QVERIFY2(waited >= 0 && waited < 900, qPrintable(QString::number(waited)));
+    QVERIFY(silent.waitForClose(500));
+    // The trickling one is closed by its read timeout all the same.
     QVERIFY(trickling.waitForClose());
+}
+
+void ServerTest::aThousandSilentSocketsKeepNobodyOut() {
+    ServerProcess server;
+    QVERIFY(server.start({"--max-connections", "1024"}));
+    server.writeFile(QStringLiteral("index.html"), "<p>up</p>");
+    std::vector<std::unique_ptr<HttpConnection>> silent;
+    for (int i = 0; i < 1024; ++i) {
+        silent.push_back(std::make_unique<HttpConnection>(server.baseUrl()));
+        QVERIFY(silent.back()->isConnected());
+    }
+    const qint64 waited = newClientWaits(server.baseUrl());
+    QVERIFY2(waited >= 0 && waited < 1'000, qPrintable(QString::number(waited)));
+    // The one that has waited longest gave way.
+    QVERIFY(silent.front()->waitForClose(1'000));
+}
+
+void ServerTest::aRequestInProgressKeepsItsConnection() {
+    ServerProcess server;
+    QVERIFY(server.start({"--max-connections", "2"}));
+    const QByteArray large(16 * 1024 * 1024, 'L');
+    server.writeFile(QStringLiteral("files/large.bin"), large);
+    server.writeFile(QStringLiteral("index.html"), "<p>up</p>");
+    // The older connection waits for the client to take a large reply; the newer one waits
+    // for a request.
+    HttpConnection downloading(server.baseUrl());
+    downloading.send(HttpConnection::request("GET", "/files/large.bin"));
+    QVERIFY(downloading.waitForBytes(1));
+    HttpConnection idle(server.baseUrl());
+    QVERIFY(idle.exchange(HttpConnection::request("GET", "/")));
+
+    QVERIFY(newClientWaits(server.baseUrl()) >= 0);
+    QVERIFY(idle.waitForClose(1'000));
+    const auto file = downloading.next();
+    QVERIFY(file);
+    QCOMPARE(file->body.size(), large.size());
+}
+
+void ServerTest::slowReadersAreCutOff_data() {
+    QTest::addColumn<int>("bytesPerTenth"); // read every tenth of a second
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("640 bytes a second") << 64 << true;
+    QTest::newRow("40 KiB a second") << 4096 << false;
+}
+
+void ServerTest::slowReadersAreCutOff() {
+    QFETCH(int, bytesPerTenth);
+    QFETCH(bool, cut);
+    constexpr int timeoutMs = 1'000;
+    ServerProcess server;
+    QVERIFY(server.start({"--read-timeout", QString::number(timeoutMs / 1'000)}));
+    server.writeFile(QStringLiteral("files/large.bin"), QByteArray(16 * 1024 * 1024, 'L'));
+
+    // A small receive window, so that what the client takes is what the server can send.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int window = 4096;
+    QCOMPARE(::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window), 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<quint16>(server.baseUrl().port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const QByteArray request = HttpConnection::request("GET", "/files/large.bin");
+    QCOMPARE(::send(fd, request.constData(), size_t(request.size()), 0), request.size());
+
+    QElapsedTimer reading;
+    reading.start();
+    qint64 endedAt = -1;
+    QEventLoop loop;
+    QTimer tenth;
+    QObject::connect(&tenth, &QTimer::timeout, [&] {
+        std::vector<char> buffer(static_cast<std::size_t>(bytesPerTenth));
+        [[maybe_unused]] const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        // The client may still read what was sent before the end for a long while; the
+        // server's log line tells when it gave the reply up.
+        if (server.standardError().contains("GET \"/files/large.bin\" 200 ")) {
+            endedAt = reading.elapsed();
+            loop.quit();
+        } else if (reading.elapsed() > 3 * timeoutMs) {
+            loop.quit();
+        }
+    });
+    tenth.start(100);
+    loop.exec();
+    ::close(fd);
+    if (cut) {
+        // Within two timeouts, and the tenth of a second that the log is looked at.
+        QVERIFY2(endedAt >= 0 && endedAt <= 2 * timeoutMs + 500,
+                 qPrintable(QString::number(endedAt)));
+    } else {
+        QCOMPARE(endedAt, -1);
+    }
 }
 
 void ServerTest::accessLogHasOneLinePerRequestAndNoPostedValue() {
@@ -868,6 +1489,46 @@ void ServerTest::accessLogHasOneLinePerRequestAndNoPostedValue() {
     QCOMPARE(logged[1], (QStringList{"POST", "/TovelApp/Bin/Script.php", "200", "17"}));
     // A decoded line break or quote cannot forge a second line or end the path early.
     QCOMPARE(logged[2].mid(0, 3), (QStringList{"GET", R"(/line\x0abreak\x22quote)", "404"}));
+}
+
+void ServerTest::unreadStandardErrorNeverStopsServing() {
+    ServerProcess files; // for its folders
+    files.writeFile(QStringLiteral("index.html"), "<p>up</p>");
+    ServerWithUnreadLog server(files.root(), files.database());
+    QVERIFY(server.baseUrl().port() > 0);
+    // Long paths make long lines: far more than the pipe and the log's queue hold together.
+    const QByteArray missing = "/" + QByteArray(240, 'x') + ".txt";
+    const auto requestMany = [&](int count) {
+        HttpConnection connection(server.baseUrl());
+        constexpr int inFlight = 500;
+        for (int sent = 0; sent < count; sent += inFlight) {
+            QByteArray burst;
+            for (int i = 0; i < inFlight; ++i)
+                burst += HttpConnection::request("GET", i % 2 ? missing : "/");
+            connection.send(burst);
+            for (int i = 0; i < inFlight; ++i) {
+                const auto reply = connection.next();
+                if (!reply || reply->status != (i % 2 ? 404 : 200))
+                    return sent + i;
+            }
+        }
+        return count;
+    };
+    QCOMPARE(requestMany(20'000), 20'000);
+
+    // Read again, standard error gets the lines, and first a note of how many were lost.
+    QByteArray log = server.read();
+    QVERIFY(!log.contains("dropped"));
+    QCOMPARE(requestMany(1), 1);
+    const QRegularExpression note(QStringLiteral(R"(note: (\d+) log lines dropped)"));
+    QTRY_VERIFY((log += server.read(), note.match(QString::fromLatin1(log)).hasMatch()));
+    QVERIFY(note.match(QString::fromLatin1(log)).captured(1).toInt() > 1000);
+    QTRY_VERIFY(
+        (log += server.read(), log.mid(log.indexOf("note: ")).contains("GET \"/\" 200 9 ")));
+
+    // Nobody reads again, and the server still stops when told.
+    QCOMPARE(requestMany(20'000), 20'000);
+    QVERIFY(server.stop(10'000));
 }
 
 void ServerTest::sampleContentServesEveryCourse() {

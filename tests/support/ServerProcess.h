@@ -28,6 +28,7 @@ public:
     // Starts the server again after a stop, on the same address and database.
     bool restart();
     bool isRunning() const { return process_.state() == QProcess::Running; }
+    qint64 processId() const { return process_.processId(); }
 
     // "http://127.0.0.1:PORT/"
     QUrl baseUrl() const { return base_; }
