@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
 
 using namespace tovel;
 using namespace tovel::test;
@@ -411,6 +412,13 @@ void tst_StudyGroups::requestReachesServerStore_data() {
     longest.uniId = QString(32, u'2');
     longest.spec = QString(2000, u's');
     QTest::newRow("every field at its maximum") << longest;
+    Request wide = longest;
+    wide.spec = QString(2000, u'\u6f22'); // 18,000 bytes once percent-encoded
+    QTest::newRow("a specification of 2,000 CJK characters") << wide;
+    Request widest = longest;
+    widest.name = QString::fromUcs4(std::u32string(100, U'\U0001F4D8').c_str(), 100);
+    widest.spec = QString::fromUcs4(std::u32string(2000, U'\U0001F4D8').c_str(), 2000);
+    QTest::newRow("name and specification in characters of four bytes") << widest;
 }
 
 void tst_StudyGroups::requestReachesServerStore() {
