@@ -12,7 +12,9 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Where a valid decimal text's first significant digit stands, as a power of ten; only used
 // to tell an overflow from an underflow when the text is out of the double range.
@@ -24,8 +26,8 @@ long long leadingExponent(std::string_view mantissa, long long exponent) {
     for (std::size_t i = 0; i < mantissa.size(); ++i) {
         if (mantissa[i] == '.' || mantissa[i] == '0')
             continue;
-        position = i < point ? static_cast<long long>(point - i) - 1
-                             : -static_cast<long long>(i - point);
+        position =
+            i < point ? static_cast<long long>(point - i) - 1 : -static_cast<long long>(i - point);
         break;
     }
     return position + exponent;
@@ -141,8 +143,8 @@ double readNumber(std::string_view text) {
     const char* first = text.data() + mantissaStart;
     const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range)
-        value = leadingExponent(mantissa, exponent) > 0 ? std::numeric_limits<double>::infinity()
-                                                        : 0.0;
+        value =
+            leadingExponent(mantissa, exponent) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     else if (error != std::errc{} || end != text.data() + text.size())
         return nan;
     return negative ? -value : value;

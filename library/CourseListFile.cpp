@@ -6,7 +6,9 @@ namespace tovel {
 
 namespace {
 
-std::string beforeLineFeed(const std::string& value) { return value.substr(0, value.find('\n')); }
+std::string beforeLineFeed(const std::string& value) {
+    return value.substr(0, value.find('\n'));
+}
 
 } // namespace
 

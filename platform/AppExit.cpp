@@ -4,6 +4,8 @@
 
 namespace tovel {
 
-void ApplicationExit::quit() { QCoreApplication::quit(); }
+void ApplicationExit::quit() {
+    QCoreApplication::quit();
+}
 
 } // namespace tovel

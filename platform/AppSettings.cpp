@@ -49,7 +49,9 @@ QString AppSettings::userSettingsFile() {
         .fileName();
 }
 
-QUrl AppSettings::defaultServerBaseUrl() { return QUrl(QStringLiteral("http://127.0.0.1:8080/")); }
+QUrl AppSettings::defaultServerBaseUrl() {
+    return QUrl(QStringLiteral("http://127.0.0.1:8080/"));
+}
 
 bool AppSettings::isWebAddress(const QUrl& url) {
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
@@ -60,8 +62,9 @@ AppSettings AppSettings::defaults(const QUrl& serverBaseUrl) {
     AppSettings settings;
     settings.serverBaseUrl = withTrailingSlash(serverBaseUrl);
     for (int i = 0; i < quickLinkCount; ++i) {
-        settings.quickLinks[i] = quickLinkDefaults[i] ? QUrl(QString::fromLatin1(quickLinkDefaults[i]))
-                                                      : settings.serverBaseUrl.resolved(QUrl(QStringLiteral("/")));
+        settings.quickLinks[i] = quickLinkDefaults[i]
+                                     ? QUrl(QString::fromLatin1(quickLinkDefaults[i]))
+                                     : settings.serverBaseUrl.resolved(QUrl(QStringLiteral("/")));
     }
     settings.engFile = settings.serverBaseUrl.resolved(QUrl(QStringLiteral("files/sample.pdf")));
     return settings;

@@ -99,7 +99,9 @@ void Button::setSelected(bool selected) {
     update();
 }
 
-void Button::setFocusable(bool focusable) { setFlag(ItemIsFocusable, focusable); }
+void Button::setFocusable(bool focusable) {
+    setFlag(ItemIsFocusable, focusable);
+}
 
 void Button::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {

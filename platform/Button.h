@@ -26,8 +26,7 @@ public:
     Button(const QString& name, const QString& label, QGraphicsItem* parent = nullptr);
 
     int type() const override { return Type; }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     void setLabel(const QString& label);
     QString label() const { return label_; }

@@ -12,11 +12,17 @@ Clip::Clip(const QString& name, StepClock& clock, int steps, QGraphicsItem* pare
     clock_.playingChanged();
 }
 
-Clip::~Clip() { clock_.detach(this); }
+Clip::~Clip() {
+    clock_.detach(this);
+}
 
-void Clip::play() { setPlaying(true); }
+void Clip::play() {
+    setPlaying(true);
+}
 
-void Clip::stop() { setPlaying(false); }
+void Clip::stop() {
+    setPlaying(false);
+}
 
 void Clip::gotoAndPlay(int step) {
     setPlaying(true);
@@ -33,7 +39,9 @@ void Clip::setAction(int step, std::function<void()> action) {
     actions_.insert(step, std::move(action));
 }
 
-void Clip::step() { enter(current_ == steps_ ? 1 : current_ + 1); }
+void Clip::step() {
+    enter(current_ == steps_ ? 1 : current_ + 1);
+}
 
 void Clip::enter(int step) {
     current_ = std::clamp(step, 1, steps_);

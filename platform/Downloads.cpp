@@ -37,8 +37,7 @@ void FileDialogChooser::choose(const QString& suggestedName,
     dialog->open();
 }
 
-Downloads::Downloads(QNetworkAccessManager& network, SaveLocationChooser& chooser,
-                     QObject* parent)
+Downloads::Downloads(QNetworkAccessManager& network, SaveLocationChooser& chooser, QObject* parent)
     : QObject(parent)
     , network_(network)
     , chooser_(chooser) {}

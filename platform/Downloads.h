@@ -12,7 +12,6 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-
 namespace tovel {
 
 // Asks the student where a download goes. An empty path means the student cancelled.

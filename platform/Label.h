@@ -18,8 +18,7 @@ public:
     Label(const QString& name, const QString& text = {}, QGraphicsItem* parent = nullptr);
 
     int type() const override { return Type; }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     QString text() const { return text_; }
     void setText(const QString& text);

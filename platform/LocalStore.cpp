@@ -15,7 +15,9 @@ std::optional<QString> LocalStore::get(const QString& key) const {
     return value.toString();
 }
 
-void LocalStore::set(const QString& key, const QString& value) { settings_->setValue(key, value); }
+void LocalStore::set(const QString& key, const QString& value) {
+    settings_->setValue(key, value);
+}
 
 bool LocalStore::flush() {
     QDir().mkpath(QFileInfo(settings_->fileName()).absolutePath());

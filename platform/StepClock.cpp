@@ -24,7 +24,9 @@ void StepClock::advance(int steps) {
     }
 }
 
-void StepClock::attach(Clip* clip) { clips_.append(clip); }
+void StepClock::attach(Clip* clip) {
+    clips_.append(clip);
+}
 
 void StepClock::detach(Clip* clip) {
     clips_.removeIf([clip](const QPointer<Clip>& c) { return c.isNull() || c == clip; });
@@ -34,8 +36,9 @@ void StepClock::detach(Clip* clip) {
 void StepClock::playingChanged() {
     if (mode_ != Mode::Timed)
         return;
-    const bool anyPlaying = std::any_of(clips_.cbegin(), clips_.cend(),
-                                        [](const QPointer<Clip>& c) { return c && c->isPlaying(); });
+    const bool anyPlaying =
+        std::any_of(clips_.cbegin(), clips_.cend(),
+                    [](const QPointer<Clip>& c) { return c && c->isPlaying(); });
     if (anyPlaying && !timer_.isActive())
         timer_.start();
     else if (!anyPlaying && timer_.isActive())

@@ -4,17 +4,39 @@
 
 namespace tovel::theme {
 
-QColor primary() { return QColor(0x1f, 0x4e, 0x8c); }
-QColor primaryDark() { return QColor(0x15, 0x38, 0x66); }
-QColor accent() { return QColor(0xf2, 0xa9, 0x00); }
-QColor background() { return QColor(0xf1, 0xf4, 0xf9); }
-QColor surface() { return QColor(0xff, 0xff, 0xff); }
-QColor surfaceAlt() { return QColor(0xe4, 0xea, 0xf3); }
-QColor outline() { return QColor(0xc9, 0xd3, 0xe0); }
-QColor text() { return QColor(0x1b, 0x24, 0x33); }
-QColor textMuted() { return QColor(0x5d, 0x6b, 0x80); }
-QColor textOnPrimary() { return QColor(0xff, 0xff, 0xff); }
-QColor danger() { return QColor(0xc6, 0x28, 0x28); }
+QColor primary() {
+    return QColor(0x1f, 0x4e, 0x8c);
+}
+QColor primaryDark() {
+    return QColor(0x15, 0x38, 0x66);
+}
+QColor accent() {
+    return QColor(0xf2, 0xa9, 0x00);
+}
+QColor background() {
+    return QColor(0xf1, 0xf4, 0xf9);
+}
+QColor surface() {
+    return QColor(0xff, 0xff, 0xff);
+}
+QColor surfaceAlt() {
+    return QColor(0xe4, 0xea, 0xf3);
+}
+QColor outline() {
+    return QColor(0xc9, 0xd3, 0xe0);
+}
+QColor text() {
+    return QColor(0x1b, 0x24, 0x33);
+}
+QColor textMuted() {
+    return QColor(0x5d, 0x6b, 0x80);
+}
+QColor textOnPrimary() {
+    return QColor(0xff, 0xff, 0xff);
+}
+QColor danger() {
+    return QColor(0xc6, 0x28, 0x28);
+}
 
 QColor category(int index) {
     switch (index) {

@@ -21,17 +21,17 @@ inline constexpr qreal radius = 12;
 // The smallest side of anything a thumb is meant to hit.
 inline constexpr qreal touchSize = 48;
 
-QColor primary();      // deep blue of bars and main buttons
-QColor primaryDark();  // pressed state of primary buttons
-QColor accent();       // amber highlights: progress, markers, active tab
-QColor background();   // screen background
-QColor surface();      // cards and panels
-QColor surfaceAlt();   // secondary buttons, input backgrounds
-QColor outline();      // hairlines around cards and inputs
-QColor text();         // body text on light surfaces
-QColor textMuted();    // captions and hints
+QColor primary();       // deep blue of bars and main buttons
+QColor primaryDark();   // pressed state of primary buttons
+QColor accent();        // amber highlights: progress, markers, active tab
+QColor background();    // screen background
+QColor surface();       // cards and panels
+QColor surfaceAlt();    // secondary buttons, input backgrounds
+QColor outline();       // hairlines around cards and inputs
+QColor text();          // body text on light surfaces
+QColor textMuted();     // captions and hints
 QColor textOnPrimary(); // text on primary-coloured surfaces
-QColor danger();       // error boxes
+QColor danger();        // error boxes
 // Hues that tell kinds of things apart at a glance (sections of a list, say): index 0 to 2,
 // each dark enough to carry text in textOnPrimary().
 QColor category(int index);

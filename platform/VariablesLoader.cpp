@@ -68,7 +68,9 @@ QNetworkRequest VariablesLoader::request(const QUrl& url) const {
     return request;
 }
 
-void VariablesLoader::get(const QUrl& url) { watch(network_.get(request(url))); }
+void VariablesLoader::get(const QUrl& url) {
+    watch(network_.get(request(url)));
+}
 
 void VariablesLoader::post(const QUrl& url, const UrlVariables& body) {
     QNetworkRequest form = request(url);

@@ -26,7 +26,9 @@ QGraphicsObject* childNamed(const QGraphicsItem* parent, QStringView name);
 QGraphicsObject* findChildNamed(const QGraphicsItem* parent, QStringView name);
 // A view's own shown flag, whatever the views that hold it: hiding a view leaves the flags of
 // the views inside it as they were, and they count again once it is shown.
-inline bool isShown(const QGraphicsItem* item) { return item->isVisibleTo(item->parentItem()); }
+inline bool isShown(const QGraphicsItem* item) {
+    return item->isVisibleTo(item->parentItem());
+}
 // Walks a path of instance names separated by "/" ("Engineering/EngMenus").
 QGraphicsObject* descendantAt(const QGraphicsItem* parent, QStringView path);
 
@@ -42,8 +44,7 @@ public:
 
     int type() const override { return Type; }
     QRectF boundingRect() const override { return rect_; }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     void setRect(const QRectF& rect);
     void setSize(qreal width, qreal height) { setRect(QRectF(0, 0, width, height)); }
@@ -90,8 +91,12 @@ template <class T> T* typed(QGraphicsObject* item) {
     return result;
 }
 
-template <class T> T* View::child(QStringView name) const { return typed<T>(child(name)); }
+template <class T> T* View::child(QStringView name) const {
+    return typed<T>(child(name));
+}
 
-template <class T> T* View::at(QStringView path) const { return typed<T>(at(path)); }
+template <class T> T* View::at(QStringView path) const {
+    return typed<T>(at(path));
+}
 
 } // namespace tovel

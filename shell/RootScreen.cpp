@@ -43,8 +43,8 @@ View* makeTopBar(QGraphicsItem* parent) {
     title->setFont(theme::font(theme::Type::Title));
     title->setColor(theme::textOnPrimary());
     title->setRect(QRectF(theme::margin, 0, 200, theme::topBarHeight));
-    auto* subtitle =
-        new Label(QStringLiteral("AppSubtitle"), QStringLiteral("Engineering study companion"), bar);
+    auto* subtitle = new Label(QStringLiteral("AppSubtitle"),
+                               QStringLiteral("Engineering study companion"), bar);
     subtitle->setFont(theme::font(theme::Type::Caption));
     subtitle->setColor(theme::textOnPrimary());
     subtitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -145,14 +145,26 @@ RootScreen::RootScreen(Platform& platform, QGraphicsItem* parent)
     markTabs();
 }
 
-QString RootScreen::state() const { return child<Label>(u"pagecontroller")->text(); }
+QString RootScreen::state() const {
+    return child<Label>(u"pagecontroller")->text();
+}
 
-void RootScreen::setState(const QString& state) { child<Label>(u"pagecontroller")->setText(state); }
+void RootScreen::setState(const QString& state) {
+    child<Label>(u"pagecontroller")->setText(state);
+}
 
-void RootScreen::showhome() { showTab(QStringLiteral("Home")); }
-void RootScreen::showfiles() { showTab(QStringLiteral("Files")); }
-void RootScreen::showstudygroups() { showTab(QStringLiteral("StudyGroups")); }
-void RootScreen::showmap() { showTab(QStringLiteral("CoursesMap")); }
+void RootScreen::showhome() {
+    showTab(QStringLiteral("Home"));
+}
+void RootScreen::showfiles() {
+    showTab(QStringLiteral("Files"));
+}
+void RootScreen::showstudygroups() {
+    showTab(QStringLiteral("StudyGroups"));
+}
+void RootScreen::showmap() {
+    showTab(QStringLiteral("CoursesMap"));
+}
 
 void RootScreen::showTab(const QString& screen) {
     for (const char* name : screens)
@@ -209,7 +221,8 @@ void RootScreen::back() {
         for (const SubjectRecord& subject : subjects()) {
             if (state != QLatin1String(subject.pageState))
                 continue;
-            const QString container = QStringLiteral("Files/") + QString::fromLatin1(subject.instance) + u'/';
+            const QString container =
+                QStringLiteral("Files/") + QString::fromLatin1(subject.instance) + u'/';
             at(container + QString::fromLatin1(subject.chooser))->show();
             at(container + QString::fromLatin1(subject.holder))->hide();
             at(u"Home/exitmenu")->hide();

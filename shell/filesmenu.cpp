@@ -40,11 +40,13 @@ public:
         qsizetype count = 0;
         for (const CourseRecord& course : courses())
             count += course.subject == subject.subject ? 1 : 0;
-        caption_ = count == 1 ? QStringLiteral("1 course") : QStringLiteral("%1 courses").arg(count);
+        caption_ =
+            count == 1 ? QStringLiteral("1 course") : QStringLiteral("%1 courses").arg(count);
         initial_ = symbolOf(subject.subject);
     }
 
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) override {
         const QRectF r = rect();
         Button::paint(painter, option, widget); // the card, its pressed shade, the focus ring
         const QRectF badge(r.left() + 20, r.center().y() - 30, 60, 60);
@@ -83,9 +85,9 @@ filesmenu::filesmenu(Platform& platform, QGraphicsItem* parent)
     auto* heading = new Label(QStringLiteral("heading"), QStringLiteral("Course library"), this);
     heading->setFont(theme::font(theme::Type::Headline));
     heading->setRect(QRectF(theme::margin, 12, 448, 40));
-    auto* hint = new Label(QStringLiteral("hint"),
-                           QStringLiteral("Pick a subject, then a course, to see its files."),
-                           this);
+    auto* hint =
+        new Label(QStringLiteral("hint"),
+                  QStringLiteral("Pick a subject, then a course, to see its files."), this);
     hint->setColor(theme::textMuted());
     hint->setRect(QRectF(theme::margin, 52, 448, 28));
 

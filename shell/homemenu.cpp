@@ -34,7 +34,8 @@ public:
         setSize(216, 196);
     }
 
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) override {
         const QRectF r = rect();
         Button::paint(painter, option, widget); // the card, its pressed shade, the focus ring
         const QRectF badge(r.left() + 20, r.top() + 20, 64, 64);
@@ -91,15 +92,13 @@ View* makeGadgets(QGraphicsItem* parent) {
                                       QStringLiteral("Interpolator"),
                                       QStringLiteral("Two-point linear interpolation"), gadgets);
     interpolator->setPos(232, 0);
-    auto* steam = new ToolTile(QStringLiteral("SteamTables"), QStringLiteral("H\u2082O"),
-                               QStringLiteral("Steam tables"),
-                               QStringLiteral("Saturated water by temperature or pressure"),
-                               gadgets);
+    auto* steam = new ToolTile(
+        QStringLiteral("SteamTables"), QStringLiteral("H\u2082O"), QStringLiteral("Steam tables"),
+        QStringLiteral("Saturated water by temperature or pressure"), gadgets);
     steam->setPos(0, 212);
-    auto* links = new ToolTile(QStringLiteral("QuickLinks"), QStringLiteral("\u2197"),
-                               QStringLiteral("Quick links"),
-                               QStringLiteral("University, registration and lecturers' pages"),
-                               gadgets);
+    auto* links = new ToolTile(
+        QStringLiteral("QuickLinks"), QStringLiteral("\u2197"), QStringLiteral("Quick links"),
+        QStringLiteral("University, registration and lecturers' pages"), gadgets);
     links->setPos(232, 212);
     return gadgets;
 }
@@ -181,12 +180,14 @@ homemenu::homemenu(Platform& platform, QGraphicsItem* parent)
     connect(at<Button>(u"Gadgets/QuickLinks"), &Button::tapped, this, &homemenu::fun4);
     connect(at<Button>(u"Gadgets/GPA"), &Button::tapped, this, &homemenu::fun5);
     for (const char* panel : toolPanels) {
-        connect(at<Button>(QString::fromLatin1(panel) + QStringLiteral("/closeb")), &Button::tapped, this,
-                &homemenu::closeaction);
+        connect(at<Button>(QString::fromLatin1(panel) + QStringLiteral("/closeb")), &Button::tapped,
+                this, &homemenu::closeaction);
     }
 }
 
-void homemenu::setState(const QString& state) { navigationState(this)->setText(state); }
+void homemenu::setState(const QString& state) {
+    navigationState(this)->setText(state);
+}
 
 void homemenu::showOnly(std::initializer_list<const char*> shown,
                         std::initializer_list<const char*> hidden) {
@@ -213,10 +214,18 @@ void homemenu::openTool(const QString& panel) {
     setState(QStringLiteral("main"));
 }
 
-void homemenu::fun2() { openTool(QStringLiteral("InterpolatorMenu")); }
-void homemenu::fun3() { openTool(QStringLiteral("SteamTables")); }
-void homemenu::fun4() { openTool(QStringLiteral("QuickLinks")); }
-void homemenu::fun5() { openTool(QStringLiteral("GPACalculator")); }
+void homemenu::fun2() {
+    openTool(QStringLiteral("InterpolatorMenu"));
+}
+void homemenu::fun3() {
+    openTool(QStringLiteral("SteamTables"));
+}
+void homemenu::fun4() {
+    openTool(QStringLiteral("QuickLinks"));
+}
+void homemenu::fun5() {
+    openTool(QStringLiteral("GPACalculator"));
+}
 
 void homemenu::closeaction() {
     showOnly({"Main", "Gadgets"},

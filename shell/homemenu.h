@@ -28,7 +28,8 @@ private:
     // Shows one tool panel and hides the others, with the menu.
     void openTool(const QString& panel);
     void setState(const QString& state);
-    void showOnly(std::initializer_list<const char*> shown, std::initializer_list<const char*> hidden);
+    void showOnly(std::initializer_list<const char*> shown,
+                  std::initializer_list<const char*> hidden);
 };
 
 } // namespace tovel

@@ -66,11 +66,12 @@ int main(int argc, char* argv[]) {
             }
         }
         // Connected after the screen's own handler, so this runs once the load is handled.
-        QObject::connect(loader, &tovel::VariablesLoader::completed, loader, [&, watch, replyEnded] {
-            ++laidOut;
-            if (watch && replyEnded->isValid())
-                layoutMs = replyEnded->elapsed();
-        });
+        QObject::connect(loader, &tovel::VariablesLoader::completed, loader,
+                         [&, watch, replyEnded] {
+                             ++laidOut;
+                             if (watch && replyEnded->isValid())
+                                 layoutMs = replyEnded->elapsed();
+                         });
     }
 
     qint64 maxStall = 0;

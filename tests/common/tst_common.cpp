@@ -49,8 +49,8 @@ void CommonTest::numberText_data() {
     QTest::newRow("infinity") << inf << "Infinity";
     QTest::newRow("negative infinity") << -inf << "-Infinity";
     QTest::newRow("denormal") << 5e-324 << "5e-324";
-    QTest::newRow("largest double") << std::numeric_limits<double>::max()
-                                    << "1.7976931348623157e+308";
+    QTest::newRow("largest double")
+        << std::numeric_limits<double>::max() << "1.7976931348623157e+308";
 }
 
 void CommonTest::numberText() {
@@ -131,21 +131,21 @@ void CommonTest::decode_data() {
     QTest::newRow("pairs") << "a=1&b=two" << true << UrlVariables{{"a", "1"}, {"b", "two"}};
     QTest::newRow("empty text") << "" << true << UrlVariables{};
     QTest::newRow("empty value") << "uid=" << true << UrlVariables{{"uid", ""}};
-    QTest::newRow("empty pieces skipped") << "&a=1&&b=2&" << true
-                                          << UrlVariables{{"a", "1"}, {"b", "2"}};
-    QTest::newRow("percent escapes") << "name=Heat%20Transfer%26Co%0A" << true
-                                     << UrlVariables{{"name", "Heat Transfer&Co\n"}};
+    QTest::newRow("empty pieces skipped")
+        << "&a=1&&b=2&" << true << UrlVariables{{"a", "1"}, {"b", "2"}};
+    QTest::newRow("percent escapes")
+        << "name=Heat%20Transfer%26Co%0A" << true << UrlVariables{{"name", "Heat Transfer&Co\n"}};
     QTest::newRow("plus is a space") << "q=a+b%2Bc" << true << UrlVariables{{"q", "a b+c"}};
-    QTest::newRow("further equals signs stay") << "expr=x=1" << true
-                                               << UrlVariables{{"expr", "x=1"}};
+    QTest::newRow("further equals signs stay")
+        << "expr=x=1" << true << UrlVariables{{"expr", "x=1"}};
     QTest::newRow("line feeds stay in values")
-        << "TBNumberOfLinks=1\n&TBLink1name=Course text\n" << true
-        << UrlVariables{{"TBNumberOfLinks", "1\n"}, {"TBLink1name", "Course text\n"}};
+        << "TBNumberOfLinks=1\n&TBLink1name=Course text\n"
+        << true << UrlVariables{{"TBNumberOfLinks", "1\n"}, {"TBLink1name", "Course text\n"}};
     QTest::newRow("utf-8 bytes") << QString::fromUtf8("t=%C2%B0C") << true
-                                 << UrlVariables{{"t", "\xC2\xB0" "C"}};
+                                 << UrlVariables{{"t", "\xC2\xB0"
+                                                       "C"}};
     QTest::newRow("piece without equals") << "a=1&garbage" << false << UrlVariables{};
-    QTest::newRow("html page") << "<html><body>Not found</body></html>" << false
-                               << UrlVariables{};
+    QTest::newRow("html page") << "<html><body>Not found</body></html>" << false << UrlVariables{};
     QTest::newRow("broken escape") << "a=%zz" << false << UrlVariables{};
     QTest::newRow("escape cut short") << "a=%4" << false << UrlVariables{};
     QTest::newRow("percent at end") << "a=1%" << false << UrlVariables{};

@@ -11,7 +11,9 @@ Q_DECLARE_METATYPE(tovel::CourseListFile::Entry)
 
 namespace {
 
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), qsizetype(view.size())); }
+QString text(std::string_view view) {
+    return QString::fromUtf8(view.data(), qsizetype(view.size()));
+}
 
 // The worked example of a course list: one text book and two note books, one pair a line.
 const char* const workedExample = "TBNumberOfLinks=1\n"
@@ -62,8 +64,7 @@ void CourseTableTest::listFileReading_data() {
     QTest::newRow("worked example") << workedExample << QList<qint64>{1, 0, 2} << worked;
     QString noFinalLineFeed = QString::fromLatin1(workedExample);
     noFinalLineFeed.chop(1);
-    QTest::newRow("no line feed at the end") << noFinalLineFeed << QList<qint64>{1, 0, 2}
-                                             << worked;
+    QTest::newRow("no line feed at the end") << noFinalLineFeed << QList<qint64>{1, 0, 2} << worked;
     QTest::newRow("pairs in another order")
         << "NBLink2url=A3\n&NBNumberOfLinks=2\n&TBLink1url=A1\n&NBLink1name=Notes one\n"
            "&SMNumberOfLinks=0\n&TBLink1name=Course text\n&NBLink2name=Notes two\n"
@@ -74,8 +75,8 @@ void CourseTableTest::listFileReading_data() {
            "&SMLink1name=b\n&SMLink1url=v\n&SMLink2name=c\n&SMLink2url=w\n&NBNumberOfLinks=x"
         << QList<qint64>{1, 2, 0}
         << Entries{{"TB", "1", "a", "u"}, {"SM", "1", "b", "v"}, {"SM", "2", "c", "w"}};
-    QTest::newRow("empty and missing counts") << "TBNumberOfLinks=&SMLink1name=x&SMLink1url=y"
-                                              << QList<qint64>{0, 0, 0} << Entries{};
+    QTest::newRow("empty and missing counts")
+        << "TBNumberOfLinks=&SMLink1name=x&SMLink1url=y" << QList<qint64>{0, 0, 0} << Entries{};
     QTest::newRow("negative count") << "TBNumberOfLinks=-2&NBNumberOfLinks=1&NBLink1name=n"
                                        "&NBLink1url=u"
                                     << QList<qint64>{-2, 0, 1} << Entries{{"NB", "1", "n", "u"}};
@@ -89,15 +90,14 @@ void CourseTableTest::listFileReading_data() {
         << "TBNumberOfLinks=1\r\n&TBLink1name=Name\r\n&TBLink1url=A1\r\n"
         << QList<qint64>{1, 0, 0} << Entries{{"TB", "1", "Name\r", "A1\r"}};
     QTest::newRow("leading zeros are another key")
-        << "TBNumberOfLinks=1&TBLink01name=x&TBLink01url=y" << QList<qint64>{1, 0, 0}
-        << Entries{};
+        << "TBNumberOfLinks=1&TBLink01name=x&TBLink01url=y" << QList<qint64>{1, 0, 0} << Entries{};
     QTest::newRow("count beyond the entries stops the reading")
         << "TBNumberOfLinks=3&TBLink1name=a&TBLink1url=u&TBLink2name=b&TBLink2url=v"
            "&SMNumberOfLinks=1&SMLink1name=c&SMLink1url=w"
         << QList<qint64>{3, 1, 0} << Entries{{"TB", "1", "a", "u"}, {"TB", "2", "b", "v"}};
     QTest::newRow("missing address stops the reading")
-        << "TBNumberOfLinks=2&TBLink1name=a&TBLink1url=u&TBLink2name=b"
-        << QList<qint64>{2, 0, 0} << Entries{{"TB", "1", "a", "u"}};
+        << "TBNumberOfLinks=2&TBLink1name=a&TBLink1url=u&TBLink2name=b" << QList<qint64>{2, 0, 0}
+        << Entries{{"TB", "1", "a", "u"}};
 }
 
 void CourseTableTest::listFileReading() {
@@ -117,8 +117,8 @@ void CourseTableTest::countsAreAddedAsWritten_data() {
     QTest::addColumn<QString>("list");
     QTest::addColumn<qint64>("total");
     QTest::newRow("worked example") << workedExample << qint64(3);
-    QTest::newRow("negative included") << "TBNumberOfLinks=8&SMNumberOfLinks=-2&NBNumberOfLinks=0"
-                                       << qint64(6);
+    QTest::newRow("negative included")
+        << "TBNumberOfLinks=8&SMNumberOfLinks=-2&NBNumberOfLinks=0" << qint64(6);
     QTest::newRow("as written, beyond the entries") << "TBNumberOfLinks=7" << qint64(7);
     QTest::newRow("held at the end of the range")
         << "TBNumberOfLinks=9e18&SMNumberOfLinks=9e18" << std::numeric_limits<qint64>::max();
@@ -219,11 +219,16 @@ void CourseTableTest::exceptionsStandAsGiven() {
     QCOMPARE(text(vibrations->showHandler), QStringLiteral("showvibrations"));
 
     const QList<QPair<QString, QString>> listFiles{
-        {"HVAC2Links", "Refrigeration.txt"},      {"EnergyConservationLinks", "Energy Conversion.txt"},
-        {"Thermo1Links", "Thermodynamics.txt"},   {"HVAC1Links", "Hvac I.txt"},
-        {"DiffLinks", "Differential.txt"},        {"MeasurmentsLinks", "Measurements.txt"},
-        {"CLinks", "C.txt"},                      {"ArabicLinks", "Arabic 100.txt"},
-        {"Heat2Links", "Heat Transfer II.txt"},   {"MeasurmentsLabLinks", "Measurements Lab.txt"},
+        {"HVAC2Links", "Refrigeration.txt"},
+        {"EnergyConservationLinks", "Energy Conversion.txt"},
+        {"Thermo1Links", "Thermodynamics.txt"},
+        {"HVAC1Links", "Hvac I.txt"},
+        {"DiffLinks", "Differential.txt"},
+        {"MeasurmentsLinks", "Measurements.txt"},
+        {"CLinks", "C.txt"},
+        {"ArabicLinks", "Arabic 100.txt"},
+        {"Heat2Links", "Heat Transfer II.txt"},
+        {"MeasurmentsLabLinks", "Measurements Lab.txt"},
         {"EngineeringWorkshopLinks", "Engineering Workshop.txt"},
         {"Calculus3Links", "Calculus III.txt"},
     };
@@ -242,9 +247,12 @@ void CourseTableTest::exceptionsStandAsGiven() {
         QCOMPARE(text(byClass.value(page)->showHandler), show);
 
     const QList<QPair<QString, QString>> counts{
-        {"ChemistryLinks", "Chemistry"},        {"ChemistryLabLinks", "ChemistryLab"},
-        {"TechnicalWritingLinks", "TechnicalWriting"}, {"PhysicsLabLinks", "PhysicsLab"},
-        {"MachinesLinks", "mach2"},             {"Design1Links", "design1"},
+        {"ChemistryLinks", "Chemistry"},
+        {"ChemistryLabLinks", "ChemistryLab"},
+        {"TechnicalWritingLinks", "TechnicalWriting"},
+        {"PhysicsLabLinks", "PhysicsLab"},
+        {"MachinesLinks", "mach2"},
+        {"Design1Links", "design1"},
     };
     for (const auto& [page, count] : counts)
         QCOMPARE(text(byClass.value(page)->countHandler), count);

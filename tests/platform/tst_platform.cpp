@@ -70,7 +70,9 @@ private slots:
     void focusedButtonSeesKeysAndListenerSeesEachKeyOnce();
 };
 
-void PlatformTest::initTestCase() { qRegisterMetaType<tovel::UrlVariables>(); }
+void PlatformTest::initTestCase() {
+    qRegisterMetaType<tovel::UrlVariables>();
+}
 
 void PlatformTest::loaderCompletesOnlyOnDecodedSuccess_data() {
     QTest::addColumn<QByteArray>("reply");
@@ -238,8 +240,8 @@ void PlatformTest::downloadSavesOnlyAWholeSuccess_data() {
                                << int(Download::Outcome::Failed);
     QTest::newRow("server error") << ScriptedPeer::respond(503, "busy").bytes << false
                                   << int(Download::Outcome::Failed);
-    QTest::newRow("dropped mid-body") << ScriptedPeer::cutShort(body, 40'000).bytes << false
-                                      << int(Download::Outcome::Failed);
+    QTest::newRow("dropped mid-body")
+        << ScriptedPeer::cutShort(body, 40'000).bytes << false << int(Download::Outcome::Failed);
     QTest::newRow("cancelled at the prompt")
         << ScriptedPeer::respond(200, body).bytes << true << int(Download::Outcome::Cancelled);
 }
@@ -267,7 +269,8 @@ void PlatformTest::downloadSavesOnlyAWholeSuccess() {
     QCOMPARE(finished.first().first().value<Download::Outcome>(), Download::Outcome(outcome));
     QCOMPARE(platform.chooser->proposed, QStringList{QStringLiteral("Lecture 1.pdf")});
     const bool saved = Download::Outcome(outcome) == Download::Outcome::Saved;
-    QCOMPARE(contentsOf(path), saved ? QByteArray(100'000, 'x') : QByteArray("the file that was here"));
+    QCOMPARE(contentsOf(path),
+             saved ? QByteArray(100'000, 'x') : QByteArray("the file that was here"));
     // No temporary file is left beside the chosen one.
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("notes.pdf")});
 }
@@ -296,7 +299,8 @@ void PlatformTest::downloadOfUnknownSizeReportsTotalZero() {
 void PlatformTest::downloadAsksFromTheEventLoop() {
     TestPlatform platform;
     platform.chooser->answers.push_back(QString());
-    Download* download = platform->downloads().start(QNetworkRequest(TestPlatform::unreachableServer()));
+    Download* download =
+        platform->downloads().start(QNetworkRequest(TestPlatform::unreachableServer()));
     // The caller connects its progress listener after start(): nothing may have happened yet.
     QVERIFY(platform.chooser->proposed.isEmpty());
     QSignalSpy finished(download, &Download::finished);
@@ -393,12 +397,13 @@ void PlatformTest::settingsComeFromFlagEnvironmentOrFile_data() {
     QTest::addColumn<QString>("environment");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("server"); // empty: refused
-    QTest::newRow("default") << QStringList{} << QString() << QString()
-                             << "http://127.0.0.1:8080/";
+    QTest::newRow("default") << QStringList{} << QString() << QString() << "http://127.0.0.1:8080/";
     QTest::newRow("flag") << QStringList{"--server-url", "http://a.example:81/x"}
-                          << "http://b.example/" << "http://c.example/"
+                          << "http://b.example/"
+                          << "http://c.example/"
                           << "http://a.example:81/x/";
-    QTest::newRow("environment") << QStringList{} << "https://b.example/" << "http://c.example/"
+    QTest::newRow("environment") << QStringList{} << "https://b.example/"
+                                 << "http://c.example/"
                                  << "https://b.example/";
     QTest::newRow("settings file") << QStringList{} << QString() << "http://c.example/app/"
                                    << "http://c.example/app/";
@@ -412,14 +417,14 @@ void PlatformTest::settingsComeFromFlagEnvironmentOrFile_data() {
         << QString() << QString() << "http://a.example/";
     QTest::newRow("unknown option")
         << QStringList{"--sever-url", "http://a.example/"} << QString() << QString() << QString();
-    QTest::newRow("flag without value") << QStringList{"--server-url"} << QString() << QString()
-                                        << QString();
-    QTest::newRow("not a web address") << QStringList{"--server-url", "ftp://a.example/"}
-                                       << QString() << QString() << QString();
+    QTest::newRow("flag without value")
+        << QStringList{"--server-url"} << QString() << QString() << QString();
+    QTest::newRow("not a web address")
+        << QStringList{"--server-url", "ftp://a.example/"} << QString() << QString() << QString();
     QTest::newRow("no host") << QStringList{"--server-url", "http://"} << QString() << QString()
                              << QString();
-    QTest::newRow("bad environment") << QStringList{} << "file:///etc/passwd" << QString()
-                                     << QString();
+    QTest::newRow("bad environment")
+        << QStringList{} << "file:///etc/passwd" << QString() << QString();
     QTest::newRow("bad file") << QStringList{} << QString() << "javascript:alert(1)" << QString();
 }
 

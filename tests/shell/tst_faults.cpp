@@ -114,9 +114,10 @@ void FaultsTest::serverThatNeverAnswers() {
     verifyToolsWork(stage);
     for (const CourseRecord& course : courses()) {
         const SubjectRecord& subject = subjectRecord(course.subject);
-        const QString page = QStringLiteral("Files/%1/%2/%3")
-                                 .arg(QLatin1String(subject.instance), QLatin1String(subject.holder),
-                                      QLatin1String(course.pageInstance));
+        const QString page =
+            QStringLiteral("Files/%1/%2/%3")
+                .arg(QLatin1String(subject.instance), QLatin1String(subject.holder),
+                     QLatin1String(course.pageInstance));
         QCOMPARE(rowsOf(stage, page), 0);
     }
 }

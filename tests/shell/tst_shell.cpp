@@ -98,10 +98,14 @@ void ShellTest::startsOnTheHomeMenu() {
 void ShellTest::tabShowsItsScreenAndHidesTheRest_data() {
     QTest::addColumn<QString>("tab");
     QTest::addColumn<QString>("screen");
-    QTest::newRow("home") << "hometab" << "Home";
-    QTest::newRow("files") << "filestab" << "Files";
-    QTest::newRow("study groups") << "studygroupstab" << "StudyGroups";
-    QTest::newRow("courses map") << "coursesmaptab" << "CoursesMap";
+    QTest::newRow("home") << "hometab"
+                          << "Home";
+    QTest::newRow("files") << "filestab"
+                           << "Files";
+    QTest::newRow("study groups") << "studygroupstab"
+                                  << "StudyGroups";
+    QTest::newRow("courses map") << "coursesmaptab"
+                                 << "CoursesMap";
 }
 
 void ShellTest::tabShowsItsScreenAndHidesTheRest() {
@@ -135,12 +139,12 @@ void ShellTest::backActsOnTheState_data() {
     QTest::newRow("home") << "home" << QStringList{"Home/exitmenu"} << QStringList{} << "exit";
     const QStringList mainHides =
         homePanels + QStringList{"Home/exitmenu", "Files", "CoursesMap", "StudyGroups"};
-    QTest::newRow("main") << "main" << QStringList{"Home/Gadgets", "Home/Main", "Home"}
-                          << mainHides << "home";
+    QTest::newRow("main") << "main" << QStringList{"Home/Gadgets", "Home/Main", "Home"} << mainHides
+                          << "home";
     QTest::newRow("submain") << "submain" << QStringList{}
                              << (choosers + QStringList{"Home/exitmenu"}) << "main";
-    const QStringList pageStates{"subsubmain", "chemsubsubmain", "physubsubmain",
-                                 "langsubsubmain", "calcsubsubmain"};
+    const QStringList pageStates{"subsubmain", "chemsubsubmain", "physubsubmain", "langsubsubmain",
+                                 "calcsubsubmain"};
     const QStringList holders{"Files/Engineering/EngMenus", "Files/Chemistry/Menus",
                               "Files/Physics/phMenu", "Files/Language/Menus",
                               "Files/Calculus/Menus"};
@@ -264,10 +268,14 @@ void ShellTest::aboutOpensAndCloses() {
 void ShellTest::toolButtonOpensItsPanel_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("panel");
-    QTest::newRow("interpolator") << "Interpolator" << "InterpolatorMenu";
-    QTest::newRow("steam tables") << "SteamTables" << "SteamTables";
-    QTest::newRow("quick links") << "QuickLinks" << "QuickLinks";
-    QTest::newRow("gpa") << "GPA" << "GPACalculator";
+    QTest::newRow("interpolator") << "Interpolator"
+                                  << "InterpolatorMenu";
+    QTest::newRow("steam tables") << "SteamTables"
+                                  << "SteamTables";
+    QTest::newRow("quick links") << "QuickLinks"
+                                 << "QuickLinks";
+    QTest::newRow("gpa") << "GPA"
+                         << "GPACalculator";
 }
 
 void ShellTest::toolButtonOpensItsPanel() {
@@ -283,7 +291,9 @@ void ShellTest::toolButtonOpensItsPanel() {
     QVERIFY(stage->onScreen(QStringLiteral("Home/") + panel + QStringLiteral("/closeb")));
 }
 
-void ShellTest::closeButtonReturnsToTheMenu_data() { toolButtonOpensItsPanel_data(); }
+void ShellTest::closeButtonReturnsToTheMenu_data() {
+    toolButtonOpensItsPanel_data();
+}
 
 void ShellTest::closeButtonReturnsToTheMenu() {
     QFETCH(QString, button);

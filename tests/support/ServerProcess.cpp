@@ -16,9 +16,13 @@ ServerProcess::ServerProcess() {
     process_.setProcessChannelMode(QProcess::SeparateChannels);
 }
 
-ServerProcess::~ServerProcess() { stop(); }
+ServerProcess::~ServerProcess() {
+    stop();
+}
 
-QString ServerProcess::serverProgram() { return QStringLiteral(TOVELAPP_SERVER_PROGRAM); }
+QString ServerProcess::serverProgram() {
+    return QStringLiteral(TOVELAPP_SERVER_PROGRAM);
+}
 
 QString ServerProcess::sampleContentProgram() {
     return QStringLiteral(TOVELAPP_SAMPLE_CONTENT_PROGRAM);
@@ -28,7 +32,8 @@ void ServerProcess::writeFile(const QString& relativePath, const QByteArray& con
     const QString path = QDir(root()).filePath(relativePath);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(contents) != contents.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(contents) != contents.size())
         qFatal("cannot write %s", qPrintable(path));
 }
 
@@ -51,8 +56,7 @@ bool ServerProcess::start(const QStringList& extraArguments) {
 }
 
 bool ServerProcess::start(const QStringList& extraArguments, const QString& listen) {
-    QStringList arguments{QStringLiteral("--root"),   root(),
-                          QStringLiteral("--db"),     database(),
+    QStringList arguments{QStringLiteral("--root"),   root(), QStringLiteral("--db"), database(),
                           QStringLiteral("--listen"), listen};
     arguments << extraArguments;
     process_.start(serverProgram(), arguments);
@@ -61,7 +65,8 @@ bool ServerProcess::start(const QStringList& extraArguments, const QString& list
     QDeadlineTimer deadline(15'000);
     QByteArray line;
     while (!line.contains('\n')) {
-        if (deadline.hasExpired() || !process_.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+        if (deadline.hasExpired() ||
+            !process_.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
             return false;
         line += process_.readAllStandardOutput();
     }

@@ -34,7 +34,9 @@ void RecordingBrowser::open(const QUrl& address, const QString& window) {
     windows << window;
 }
 
-QUrl TestPlatform::unreachableServer() { return QUrl(QStringLiteral("http://127.0.0.1:9/")); }
+QUrl TestPlatform::unreachableServer() {
+    return QUrl(QStringLiteral("http://127.0.0.1:9/"));
+}
 
 TestPlatform::TestPlatform(const QUrl& serverBaseUrl, SavePrompt prompt)
     : TestPlatform(AppSettings::defaults(serverBaseUrl), prompt) {}
@@ -71,9 +73,13 @@ Stage::Stage(Platform& platform)
         qFatal("the stage's window did not show");
 }
 
-Stage::~Stage() { view_.reset(); }
+Stage::~Stage() {
+    view_.reset();
+}
 
-QGraphicsObject* Stage::item(const QString& path) const { return root_->at(path); }
+QGraphicsObject* Stage::item(const QString& path) const {
+    return root_->at(path);
+}
 
 void Stage::tap(const QString& path) {
     tap(item(path));
@@ -121,7 +127,9 @@ void tapItem(QGraphicsView& view, QGraphicsItem* item) {
                       view.mapFromScene(scenePoint));
 }
 
-void Stage::tap(QGraphicsItem* item) { tapItem(*view_, item); }
+void Stage::tap(QGraphicsItem* item) {
+    tapItem(*view_, item);
+}
 
 ItemView::ItemView(QGraphicsItem* item) {
     scene_.addItem(item);
@@ -143,9 +151,13 @@ void Stage::type(const QString& text) {
     QTest::keyClicks(focus ? focus : view_.get(), text);
 }
 
-bool Stage::shown(const QString& path) const { return isShown(item(path)); }
+bool Stage::shown(const QString& path) const {
+    return isShown(item(path));
+}
 
-bool Stage::onScreen(const QString& path) const { return item(path)->isVisible(); }
+bool Stage::onScreen(const QString& path) const {
+    return item(path)->isVisible();
+}
 
 void Stage::dismissSignUp() {
     item(QStringLiteral("SignUp"))->hide();
