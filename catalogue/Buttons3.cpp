@@ -1,7 +1,7 @@
 #include "catalogue/Buttons3.h"
 
 #include "catalogue/CourseButton.h"
-#include "library/CourseTable.h"
+#include "core/CourseTable.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Theme.h"

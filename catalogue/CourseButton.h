@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/CourseTable.h"
+#include "core/CourseTable.h"
 #include "platform/Button.h"
 #include "platform/TextFit.h"
 

@@ -1,7 +1,7 @@
 // Any reply, decoded and read as a course list, must give entries within their counts and
 // values without line feeds.
 #include "common/UrlVariables.h"
-#include "library/CourseListFile.h"
+#include "core/CourseListFile.h"
 
 #include <cstdlib>
 

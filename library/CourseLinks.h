@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/UrlVariables.h"
-#include "library/CourseListFile.h"
-#include "library/CourseTable.h"
+#include "core/CourseListFile.h"
+#include "core/CourseTable.h"
 #include "platform/View.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "members/StudyGroups.h"
 
-#include "library/CourseTable.h"
+#include "core/CourseTable.h"
 #include "members/FormField.h"
 #include "platform/Button.h"
 #include "platform/Clip.h"

@@ -1,6 +1,6 @@
 #include "shell/RootScreen.h"
 
-#include "library/CourseTable.h"
+#include "core/CourseTable.h"
 #include "members/Checker.h"
 #include "members/Logincopy.h"
 #include "members/StudyGroups.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/CourseTable.h"
+#include "core/CourseTable.h"
 #include "platform/View.h"
 
 namespace tovel {

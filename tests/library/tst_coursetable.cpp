@@ -1,6 +1,6 @@
 #include "common/UrlVariables.h"
-#include "library/CourseListFile.h"
-#include "library/CourseTable.h"
+#include "core/CourseListFile.h"
+#include "core/CourseTable.h"
 
 #include <QSet>
 #include <QTest>

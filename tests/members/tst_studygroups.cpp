@@ -3,7 +3,7 @@
 #include "MembersKit.h"
 #include "ServerProcess.h"
 #include "TestKit.h"
-#include "library/CourseTable.h"
+#include "core/CourseTable.h"
 #include "platform/Button.h"
 #include "platform/Clip.h"
 #include "platform/DropDown.h"

@@ -2,8 +2,8 @@
 #include "ServerProcess.h"
 
 #include "common/UrlVariables.h"
-#include "library/CourseListFile.h"
-#include "library/CourseTable.h"
+#include "core/CourseListFile.h"
+#include "core/CourseTable.h"
 
 #include <QCryptographicHash>
 #include <QDir>

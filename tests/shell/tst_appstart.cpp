@@ -209,7 +209,7 @@ void AppStartTest::runScriptGoesToTheNamedServer() {
     writeScript(at("scripts/build"), "#!/bin/sh\n");
     const QByteArray leavesAMark = "#!/bin/sh\ntouch \"$(dirname \"$0\")/../../started\"\nexit 1\n";
     writeScript(at("build/server/tovelapp-server"), leavesAMark);
-    writeScript(at("build/library/tovelapp-sample-content"), leavesAMark);
+    writeScript(at("build/samplecontent/tovelapp-sample-content"), leavesAMark);
     QVERIFY(QDir().mkpath(at("build/shell")));
     QVERIFY(QFile::link(QStringLiteral(TOVELAPP_APP_PROGRAM), at("build/shell/tovelapp")));
 

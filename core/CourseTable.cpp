@@ -1,4 +1,4 @@
-#include "library/CourseTable.h"
+#include "core/CourseTable.h"
 
 namespace tovel {
 

@@ -1,4 +1,4 @@
-#include "library/CourseListFile.h"
+#include "core/CourseListFile.h"
 
 #include "common/NumberText.h"
 

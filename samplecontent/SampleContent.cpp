@@ -1,6 +1,6 @@
-#include "library/SampleContent.h"
+#include "samplecontent/SampleContent.h"
 
-#include "library/SamplePdf.h"
+#include "samplecontent/SamplePdf.h"
 
 #include "common/UrlVariables.h"
 

@@ -1,6 +1,6 @@
 // tovelapp-sample-content BASE_URL DIR: writes the content that the run command serves.
 
-#include "library/SampleContent.h"
+#include "samplecontent/SampleContent.h"
 
 #include <cstdio>
 #include <filesystem>

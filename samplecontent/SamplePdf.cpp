@@ -1,4 +1,4 @@
-#include "library/SamplePdf.h"
+#include "samplecontent/SamplePdf.h"
 
 #include <cstdio>
 
