@@ -1,8 +1,8 @@
 // The download row: the progress arithmetic, and downloads through a real tap on its button,
 // from the real server and from a scripted peer for the faults the server never makes.
+#include "PlatformKit.h"
 #include "ScriptedPeer.h"
 #include "ServerProcess.h"
-#include "TestKit.h"
 
 #include "library/db.h"
 #include "library/eng.h"

@@ -1,5 +1,5 @@
+#include "PlatformKit.h"
 #include "ScriptedPeer.h"
-#include "TestKit.h"
 
 #include "platform/Button.h"
 #include "platform/Clip.h"

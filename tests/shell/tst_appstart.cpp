@@ -23,7 +23,7 @@ namespace {
 QProcessEnvironment bareEnvironment(const QString& home) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME",
-                             "XDG_DATA_HOME", "TOVELAPP_SERVER_URL"})
+                             "XDG_DATA_HOME", "TOVELAPP_SERVER_URL", "TOVELAPP_BUILD_DIR"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("HOME"), home);
     return environment;
