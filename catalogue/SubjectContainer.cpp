@@ -1,11 +1,11 @@
 #include "catalogue/SubjectContainer.h"
 
-#include "catalogue/Buttons3.h"
 #include "catalogue/CourseButton.h"
-#include "catalogue/engcont.h"
+#include "catalogue/EngineeringContainer.h"
+#include "catalogue/EngineeringCourseChooser.h"
 #include "common/NumberText.h"
 #include "core/CourseListFile.h"
-#include "library/CourseLinks.h"
+#include "library/CoursePage.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/NavigationState.h"
@@ -28,19 +28,19 @@ constexpr QPointF previousAt(0, 510);
 
 constexpr qreal courseButtonsTop = 88;
 
-// The page buttons have no behaviour of their own; their container wires their taps. The next
-// button stands at the right edge of the page, so it stays narrow.
-class Nxtpage final : public Button {
+// The page buttons (`Nxtpage` and `Prvpage`) have no behaviour of their own; their container
+// wires their taps. The next button stands at the right edge of the page, so it stays narrow.
+class NextPageButton final : public Button {
 public:
-    explicit Nxtpage(const QString& field)
+    explicit NextPageButton(const QString& field)
         : Button(field, QStringLiteral("Next \u203a")) {
         setSize(96, 52);
     }
 };
 
-class Prvpage final : public Button {
+class PreviousPageButton final : public Button {
 public:
-    explicit Prvpage(const QString& field)
+    explicit PreviousPageButton(const QString& field)
         : Button(field, QStringLiteral("\u2039 Previous")) {
         setStyle(Style::Secondary);
         setSize(120, 52);
@@ -95,7 +95,7 @@ Button* courseButtonIn(const View* chooser, const CourseRecord& course) {
 
 struct SubjectContainer::Course {
     const CourseRecord& record;
-    CourseLinks* page;
+    CoursePage* page;
     Button* button; // in the chooser
     std::unique_ptr<Button> next;
     std::unique_ptr<Button> previous;
@@ -121,8 +121,8 @@ SubjectContainer::SubjectContainer(Platform& platform, Subject subject, SetUpOrd
     setSize(theme::stageWidth, theme::contentHeight);
     // The chooser and the holder each cover the Files screen while they show; with both
     // hidden the container lets taps through to the subject buttons beneath it.
-    View* chooser =
-        subject == Subject::Engineering ? new Buttons3(this) : makeCourseList(record_, this);
+    View* chooser = subject == Subject::Engineering ? new EngineeringCourseChooser(this)
+                                                    : makeCourseList(record_, this);
     chooser->setSize(theme::stageWidth, theme::contentHeight);
     chooser->setFill(theme::background());
     chooser->setBlocksTaps(true);
@@ -133,7 +133,7 @@ SubjectContainer::SubjectContainer(Platform& platform, Subject subject, SetUpOrd
     for (const CourseRecord& course : courses()) {
         if (course.subject != subject)
             continue;
-        auto* page = new CourseLinks(platform, course, holder);
+        auto* page = new CoursePage(platform, course, holder);
         courses_.push_back(std::make_unique<Course>(course, page, courseButtonIn(chooser, course)));
     }
 
@@ -175,7 +175,7 @@ View* SubjectContainer::holder() const {
     return child<View>(QString::fromLatin1(record_.holder));
 }
 
-Button* SubjectContainer::field(QStringView name) const {
+Button* SubjectContainer::pageButton(QStringView name) const {
     for (const auto& course : courses_) {
         if (course->next->objectName() == name)
             return course->next.get();
@@ -189,35 +189,32 @@ void SubjectContainer::setCoursePageState() {
     navigationState(this)->setText(QString::fromLatin1(record_.pageState));
 }
 
-void SubjectContainer::wireTap(Button* button, const QString& handler) {
-    connect(button, &Button::tapped, this, [this, handler] { runHandler(handler); });
-}
-
 void SubjectContainer::wireCount(Course& course) {
     const QString handler = QString::fromLatin1(course.record.countHandler);
     defineHandler(handler, [this, &course] { countCourseLinks(course); });
-    wireTap(course.button, handler);
+    runHandlerOn(course.button, &Button::tapped, handler);
 }
 
 void SubjectContainer::makePageButtons(Course& course) {
-    course.next = std::make_unique<Nxtpage>(QString::fromLatin1(course.record.nextField));
-    course.previous = std::make_unique<Prvpage>(QString::fromLatin1(course.record.previousField));
+    course.next = std::make_unique<NextPageButton>(QString::fromLatin1(course.record.nextField));
+    course.previous =
+        std::make_unique<PreviousPageButton>(QString::fromLatin1(course.record.previousField));
     defineHandler(QString::fromLatin1(course.record.nextHandler),
-                  [this, &course] { more(course); });
+                  [this, &course] { nextPage(course); });
     defineHandler(QString::fromLatin1(course.record.previousHandler),
-                  [this, &course] { less(course); });
+                  [this, &course] { previousPage(course); });
 }
 
 void SubjectContainer::wireShow(Course& course) {
     const QString handler = QString::fromLatin1(course.record.showHandler);
     defineHandler(handler, [this, &course] { showCourseLinks(course); });
-    wireTap(course.button, handler);
+    runHandlerOn(course.button, &Button::tapped, handler);
 }
 
 void SubjectContainer::countCourseLinks(Course& course) {
     // A fresh request at every tap: the list may have changed since the page was laid out.
-    VariablesLoader* script = platform_.oneShotLoader(this);
-    connect(script, &VariablesLoader::completed, this, [this, &course](const UrlVariables& list) {
+    VariablesLoader* count = platform_.oneShotLoader(this);
+    connect(count, &VariablesLoader::completed, this, [this, &course](const UrlVariables& list) {
         if (CourseListFile::total(list) <= rowsOnOnePage)
             return;
         // Until the page has laid out its own list, its page count reads 1 and the course
@@ -228,17 +225,17 @@ void SubjectContainer::countCourseLinks(Course& course) {
         course.previous->setPos(previousAt);
         wirePrevious(course);
     });
-    script->get(platform_.serverAddress(QStringLiteral("TovelApp/") +
-                                        QString::fromUtf8(course.record.listFile)));
+    count->get(platform_.serverAddress(QStringLiteral("TovelApp/") +
+                                       QString::fromUtf8(course.record.listFile)));
 }
 
-void SubjectContainer::more(Course& course) {
+void SubjectContainer::nextPage(Course& course) {
     turnPage(course, +1);
     placePrevious(course);
     placeNext(course);
 }
 
-void SubjectContainer::less(Course& course) {
+void SubjectContainer::previousPage(Course& course) {
     turnPage(course, -1);
     placeNext(course);
     placePrevious(course);
@@ -285,26 +282,28 @@ void SubjectContainer::putPrevious(Course& course) {
 
 void SubjectContainer::wireNext(Course& course) {
     if (!std::exchange(course.nextWired, true))
-        wireTap(course.next.get(), QString::fromLatin1(course.record.nextHandler));
+        runHandlerOn(course.next.get(), &Button::tapped,
+                     QString::fromLatin1(course.record.nextHandler));
 }
 
 void SubjectContainer::wirePrevious(Course& course) {
     if (!std::exchange(course.previousWired, true))
-        wireTap(course.previous.get(), QString::fromLatin1(course.record.previousHandler));
+        runHandlerOn(course.previous.get(), &Button::tapped,
+                     QString::fromLatin1(course.record.previousHandler));
 }
 
 SubjectContainer* makeSubjectContainer(Platform& platform, Subject subject, QGraphicsItem* parent) {
     switch (subject) {
     case Subject::Engineering:
-        return new engcont(platform, parent);
+        return new EngineeringContainer(platform, parent);
     case Subject::Calculus:
-        return new calcont(platform, parent);
+        return new SmallSubjectContainer<Subject::Calculus>(platform, parent);
     case Subject::Chemistry:
-        return new chemcont(platform, parent);
+        return new SmallSubjectContainer<Subject::Chemistry>(platform, parent);
     case Subject::Language:
-        return new langcont(platform, parent);
+        return new SmallSubjectContainer<Subject::Language>(platform, parent);
     case Subject::Physics:
-        return new physcont(platform, parent);
+        return new SmallSubjectContainer<Subject::Physics>(platform, parent);
     }
     qFatal("no such subject");
 }

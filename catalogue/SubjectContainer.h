@@ -29,7 +29,7 @@ public:
     // A course's next or previous page button by its field name ("loadmore", "cloadless2").
     // The button is made once and kept for the app's life; it is on its course page exactly
     // while it is a child of the page's Contents.
-    Button* field(QStringView name) const;
+    Button* pageButton(QStringView name) const;
 
 protected:
     // The set-up wires each course button to its count and its show handler, and a tap runs
@@ -44,14 +44,14 @@ protected:
 private:
     struct Course;
 
-    void wireTap(Button* button, const QString& handler);
     void wireCount(Course& course);
     void makePageButtons(Course& course);
     void wireShow(Course& course);
 
     void countCourseLinks(Course& course);
-    void more(Course& course);
-    void less(Course& course);
+    // The next and previous handlers (`more<N>`, `less<N>`).
+    void nextPage(Course& course);
+    void previousPage(Course& course);
     void showCourseLinks(Course& course);
 
     void turnPage(Course& course, int by);
@@ -70,7 +70,8 @@ private:
     std::vector<std::unique_ptr<Course>> courses_;
 };
 
-// The small containers differ from one another only in the rows of the table they are made
+// The containers of the four small subjects (`calcont`, `chemcont`, `langcont`, `physcont`),
+// each its own class, differ from one another only in the rows of the table they are made
 // from.
 template <Subject S> class SmallSubjectContainer final : public SubjectContainer {
 public:
@@ -78,12 +79,8 @@ public:
         : SubjectContainer(platform, S, SetUpOrder::ShowFirst, parent) {}
 };
 
-using calcont = SmallSubjectContainer<Subject::Calculus>;
-using chemcont = SmallSubjectContainer<Subject::Chemistry>;
-using langcont = SmallSubjectContainer<Subject::Language>;
-using physcont = SmallSubjectContainer<Subject::Physics>;
-
-// The container of a subject, of its own class (engcont, calcont, chemcont, langcont, physcont).
+// The container of a subject, of its own class: EngineeringContainer, or the small subject's
+// SmallSubjectContainer.
 SubjectContainer* makeSubjectContainer(Platform& platform, Subject subject, QGraphicsItem* parent);
 
 } // namespace tovel

@@ -29,8 +29,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    // The tap handler of butt: one more download of address(), to a place the student picks.
-    void downloadf();
+    // One more download of address(), to a place the student picks: the tap handler of butt,
+    // registered as `downloadf`.
+    void download();
 
 protected:
     DownloadRow(Platform& platform, const QString& name, QGraphicsItem* parent);
@@ -40,8 +41,8 @@ protected:
 
 private:
     Platform& platform_;
-    Label* progtxt_ = nullptr;
-    View* progbar_ = nullptr;
+    Label* percentText_ = nullptr;
+    View* bar_ = nullptr;
 };
 
 } // namespace tovel

@@ -68,6 +68,9 @@ public:
     void defineHandler(const QString& name, std::function<void()> handler);
     bool hasHandler(const QString& name) const { return handlers_.contains(name); }
     void runHandler(const QString& name) const;
+    // Runs the handler of that name on every emission of the sender's signal (a tap).
+    template <class Sender, class Signal>
+    void runHandlerOn(Sender* sender, Signal signal, const QString& name);
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
@@ -97,6 +100,11 @@ template <class T> T* View::child(QStringView name) const {
 
 template <class T> T* View::at(QStringView path) const {
     return typed<T>(at(path));
+}
+
+template <class Sender, class Signal>
+void View::runHandlerOn(Sender* sender, Signal signal, const QString& name) {
+    connect(sender, signal, this, [this, name] { runHandler(name); });
 }
 
 } // namespace tovel

@@ -1,17 +1,17 @@
 #include "shell/RootScreen.h"
 
 #include "core/CourseTable.h"
-#include "members/Checker.h"
-#include "members/Logincopy.h"
-#include "members/StudyGroups.h"
+#include "members/CheckIn.h"
+#include "members/SignUpScreen.h"
+#include "members/StudyGroupForm.h"
 #include "platform/Button.h"
 #include "platform/Keys.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
 #include "platform/Theme.h"
 #include "shell/CoursesMap.h"
-#include "shell/filesmenu.h"
-#include "shell/homemenu.h"
+#include "shell/FilesScreen.h"
+#include "shell/HomeScreen.h"
 
 #include <array>
 
@@ -23,13 +23,14 @@ struct Tab {
     const char* button;
     const char* screen;
     const char* label;
+    const char* handler;
 };
 
 constexpr std::array<Tab, 4> tabs{{
-    {"hometab", "Home", "Home"},
-    {"filestab", "Files", "Files"},
-    {"studygroupstab", "StudyGroups", "Study Groups"},
-    {"coursesmaptab", "CoursesMap", "Courses Map"},
+    {"hometab", "Home", "Home", "showhome"},
+    {"filestab", "Files", "Files", "showfiles"},
+    {"studygroupstab", "StudyGroups", "Study Groups", "showstudygroups"},
+    {"coursesmaptab", "CoursesMap", "Courses Map", "showmap"},
 }};
 
 constexpr std::array<const char*, 4> screens{"Home", "Files", "StudyGroups", "CoursesMap"};
@@ -86,11 +87,11 @@ RootScreen::RootScreen(Platform& platform, QGraphicsItem* parent)
     makeTopBar(this);
 
     const QPointF screenAt(0, theme::contentTop);
-    auto* home = new homemenu(platform, this);
+    auto* home = new HomeScreen(platform, this);
     home->setPos(screenAt);
-    auto* files = new filesmenu(platform, this);
+    auto* files = new FilesScreen(platform, this);
     files->setPos(screenAt);
-    auto* studyGroups = new StudyGroups(platform, this);
+    auto* studyGroups = new StudyGroupForm(platform, this);
     studyGroups->setPos(screenAt);
     auto* map = new CoursesMap(this);
     map->setPos(screenAt);
@@ -109,9 +110,9 @@ RootScreen::RootScreen(Platform& platform, QGraphicsItem* parent)
     }
 
     // The sign-up screen covers the app, the check-in's status over it.
-    auto* signUp = new Logincopy(platform, this);
+    auto* signUp = new SignUpScreen(platform, this);
     signUp->setZValue(10);
-    auto* check = new Checker(platform, this);
+    auto* check = new CheckIn(platform, this);
     check->setZValue(11);
 
     makeExitPrompt(this, home->child(u"exitmenu"))->setZValue(20);
@@ -128,20 +129,22 @@ RootScreen::RootScreen(Platform& platform, QGraphicsItem* parent)
     connect(signUp, &QGraphicsObject::visibleChanged, this, cover);
     cover();
 
-    auto* pagecontroller = new Label(QStringLiteral("pagecontroller"), QString(), this);
-    pagecontroller->hide();
+    auto* navigation = new Label(QStringLiteral("pagecontroller"), QString(), this);
+    navigation->hide();
 
     // Set-up.
     setState(QStringLiteral("home"));
-    platform_.keys().listen(this, [this](KeyPress& press) { keycheck(press); });
+    platform_.keys().listen(this, [this](KeyPress& press) { handleKey(press); });
     files->hide();
     home->show();
     map->hide();
     studyGroups->hide();
-    connect(child<Button>(u"filestab"), &Button::tapped, this, &RootScreen::showfiles);
-    connect(child<Button>(u"studygroupstab"), &Button::tapped, this, &RootScreen::showstudygroups);
-    connect(child<Button>(u"hometab"), &Button::tapped, this, &RootScreen::showhome);
-    connect(child<Button>(u"coursesmaptab"), &Button::tapped, this, &RootScreen::showmap);
+    for (const Tab& tab : tabs) {
+        const QString screen = QString::fromLatin1(tab.screen);
+        const QString handler = QString::fromLatin1(tab.handler);
+        defineHandler(handler, [this, screen] { showTab(screen); });
+        runHandlerOn(child<Button>(QString::fromLatin1(tab.button)), &Button::tapped, handler);
+    }
     markTabs();
 }
 
@@ -151,19 +154,6 @@ QString RootScreen::state() const {
 
 void RootScreen::setState(const QString& state) {
     child<Label>(u"pagecontroller")->setText(state);
-}
-
-void RootScreen::showhome() {
-    showTab(QStringLiteral("Home"));
-}
-void RootScreen::showfiles() {
-    showTab(QStringLiteral("Files"));
-}
-void RootScreen::showstudygroups() {
-    showTab(QStringLiteral("StudyGroups"));
-}
-void RootScreen::showmap() {
-    showTab(QStringLiteral("CoursesMap"));
 }
 
 void RootScreen::showTab(const QString& screen) {
@@ -176,7 +166,7 @@ void RootScreen::showTab(const QString& screen) {
     markTabs();
 }
 
-void RootScreen::keycheck(KeyPress& press) {
+void RootScreen::handleKey(KeyPress& press) {
     if (Keys::isBack(press.key)) {
         press.cancelDefault = true;
         back();

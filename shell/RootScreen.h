@@ -9,8 +9,10 @@ class Label;
 class Platform;
 struct KeyPress;
 
-// The app's outermost view: the four tabs and the screens they show, the device keys, and the
-// navigation state that decides what Back does. Every screen of the app is built here, once.
+// The app's outermost view (`RootScreen`): the four tabs and the screens they show, the device
+// keys, and the navigation state that decides what Back does. Every screen of the app is built
+// here, once. The tabs' handlers are registered under their names (`showhome`, `showfiles`,
+// `showstudygroups`, `showmap`).
 class RootScreen : public View {
     Q_OBJECT
 public:
@@ -19,14 +21,12 @@ public:
     // The navigation state, the text of pagecontroller.
     QString state() const;
 
-    void showhome();
-    void showfiles();
-    void showstudygroups();
-    void showmap();
-    void keycheck(KeyPress& press);
+    // The app-wide key listener (`keycheck`): Back and Menu.
+    void handleKey(KeyPress& press);
 
 private:
     void setState(const QString& state);
+    // Shows the tab's screen and hides the others, with every subject container.
     void showTab(const QString& screen);
     void back();
     // The tab bar marks the tab whose screen is showing.

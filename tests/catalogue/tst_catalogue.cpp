@@ -5,17 +5,17 @@
 #include "ServerProcess.h"
 #include "TestKit.h"
 
-#include "catalogue/Buttons3.h"
 #include "catalogue/CourseButton.h"
+#include "catalogue/EngineeringContainer.h"
+#include "catalogue/EngineeringCourseChooser.h"
 #include "catalogue/SubjectContainer.h"
-#include "catalogue/engcont.h"
 #include "core/CourseListFile.h"
 #include "core/CourseTable.h"
-#include "library/CourseLinks.h"
+#include "library/CoursePage.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/VariablesLoader.h"
-#include "shell/filesmenu.h"
+#include "shell/FilesScreen.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,17 +144,17 @@ public:
     SubjectContainer* container(Subject subject) {
         return stage.item<SubjectContainer>(containerPath(subject));
     }
-    CourseLinks* page(const CourseRecord& course) {
-        return stage.item<CourseLinks>(pagePath(course));
+    CoursePage* page(const CourseRecord& course) {
+        return stage.item<CoursePage>(pagePath(course));
     }
     QGraphicsObject* links(const CourseRecord& course) { return page(course)->child(u"links"); }
     Label* pageNumber(const CourseRecord& course) { return page(course)->child<Label>(u"page"); }
     Label* pageCount(const CourseRecord& course) { return page(course)->child<Label>(u"numpages"); }
     Button* next(const CourseRecord& course) {
-        return container(course.subject)->field(latin1(course.nextField));
+        return container(course.subject)->pageButton(latin1(course.nextField));
     }
     Button* previous(const CourseRecord& course) {
-        return container(course.subject)->field(latin1(course.previousField));
+        return container(course.subject)->pageButton(latin1(course.previousField));
     }
     QString state() { return stage.root().state(); }
 
@@ -344,12 +344,16 @@ void CatalogueTest::everyCourseOpensItsPage() {
 
 void CatalogueTest::containersAreTheirOwnClasses() {
     App app(TestPlatform::unreachableServer());
-    QVERIFY(qobject_cast<engcont*>(app.container(Subject::Engineering)));
-    QVERIFY(dynamic_cast<calcont*>(app.container(Subject::Calculus)));
-    QVERIFY(dynamic_cast<chemcont*>(app.container(Subject::Chemistry)));
-    QVERIFY(dynamic_cast<langcont*>(app.container(Subject::Language)));
-    QVERIFY(dynamic_cast<physcont*>(app.container(Subject::Physics)));
-    QVERIFY(app.stage.item<Buttons3>(QStringLiteral("Files/Engineering/Buttons3")));
+    QVERIFY(qobject_cast<EngineeringContainer*>(app.container(Subject::Engineering)));
+    QVERIFY(
+        dynamic_cast<SmallSubjectContainer<Subject::Calculus>*>(app.container(Subject::Calculus)));
+    QVERIFY(dynamic_cast<SmallSubjectContainer<Subject::Chemistry>*>(
+        app.container(Subject::Chemistry)));
+    QVERIFY(
+        dynamic_cast<SmallSubjectContainer<Subject::Language>*>(app.container(Subject::Language)));
+    QVERIFY(
+        dynamic_cast<SmallSubjectContainer<Subject::Physics>*>(app.container(Subject::Physics)));
+    QVERIFY(app.stage.item<EngineeringCourseChooser>(QStringLiteral("Files/Engineering/Buttons3")));
 
     // Set up with the chooser shown and the holder hidden; no course page is open.
     for (const SubjectRecord& subject : subjects()) {
@@ -754,7 +758,7 @@ void CatalogueTest::subjectButtonOverAnotherSubjectsPage() {
     QCOMPARE(app.state(), QStringLiteral("subsubmain"));
     QVERIFY(!app.stage.shown(App::containerPath(Subject::Chemistry)));
 
-    app.stage.item<filesmenu>(QStringLiteral("Files"))->showChemistryCourses();
+    app.stage.item<FilesScreen>(QStringLiteral("Files"))->showChemistryCourses();
     QVERIFY(!app.stage.shown(App::containerPath(Subject::Engineering)));
     QVERIFY(app.stage.onScreen(QStringLiteral("Files/Chemistry/Buttons")));
     QCOMPARE(app.state(), QStringLiteral("submain"));

@@ -4,7 +4,7 @@
 #include "MembersKit.h"
 #include "ServerProcess.h"
 #include "TestKit.h"
-#include "members/Checker.h"
+#include "members/CheckIn.h"
 #include "platform/Button.h"
 #include "platform/Clip.h"
 #include "platform/Label.h"
@@ -30,7 +30,7 @@ struct Student {
 };
 
 // The check-in shows its first step from start-up, so it comes to its 90th 89 steps later.
-constexpr int stepsToCheck = Checker::checkStep - 1;
+constexpr int stepsToCheck = CheckIn::checkStep - 1;
 
 const Student lina{QStringLiteral("20201234"), QStringLiteral("Lina"),
                    QStringLiteral("0791234567")};
@@ -149,12 +149,12 @@ void tst_SignUp::checkInPostsStoredIdAtStep90() {
     QVERIFY(check->isPlaying());
 
     platform->clock().advance(stepsToCheck - 1);
-    QCOMPARE(check->currentStep(), Checker::checkStep - 1);
+    QCOMPARE(check->currentStep(), CheckIn::checkStep - 1);
     QCOMPARE(pendingRequests(check), 0);
     QCOMPARE(store(platform).get(QStringLiteral("uid")).has_value(), !stored.isNull());
 
     platform->clock().advance(1);
-    QCOMPARE(check->currentStep(), Checker::checkStep);
+    QCOMPARE(check->currentStep(), CheckIn::checkStep);
     QCOMPARE(pendingRequests(check), 1);
     QCOMPARE(store(platform).get(QStringLiteral("uid")), std::optional<QString>(posted));
     // Kept in memory, not flushed: the disk holds only what was there before.
@@ -190,7 +190,7 @@ void tst_SignUp::checkInWithoutReplyRepeatsEveryPass() {
         QVERIFY(stage.shown(QStringLiteral("Check")));
         QVERIFY(check->isPlaying());
         QCOMPARE(valueOf(server.posts(checkPath).last(), "uid"), QStringLiteral("na"));
-        platform->clock().advance(Checker::loopSteps);
+        platform->clock().advance(CheckIn::loopSteps);
     }
 }
 
@@ -221,7 +221,7 @@ void tst_SignUp::anyCheckInReplyEndsCheckIn() {
     QVERIFY(stage.shown(QStringLiteral("Files")));
 
     // Ended for the rest of the run: no further check-in.
-    platform->clock().advance(3 * Checker::loopSteps);
+    platform->clock().advance(3 * CheckIn::loopSteps);
     QCOMPARE(pendingRequests(check), 0);
     QCOMPARE(server.posts(checkPath).size(), 1);
 }
@@ -231,7 +231,7 @@ void tst_SignUp::repliesAfterTheFirstChangeNothing() {
     TestPlatform platform(server.url());
     Stage stage(*platform);
     auto* check = stage.item<Clip>(QStringLiteral("Check"));
-    platform->clock().advance(stepsToCheck + Checker::loopSteps);
+    platform->clock().advance(stepsToCheck + CheckIn::loopSteps);
     QTRY_COMPARE(server.peer.heldCount(), 2);
 
     // The first answer ends the check-in; the second comes to a check-in that has ended.

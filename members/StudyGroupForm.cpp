@@ -1,4 +1,4 @@
-#include "members/StudyGroups.h"
+#include "members/StudyGroupForm.h"
 
 #include "core/CourseTable.h"
 #include "members/FormField.h"
@@ -24,14 +24,14 @@ constexpr qreal rowStep = fieldArea + 12;
 constexpr std::array<const char*, 5> textFields{"Name", "phonenumber", "Email", "UniId",
                                                 "Specification"};
 
-// The note that tells the student what became of a tap: shown from its second step, it takes
-// itself away at its 199th and comes to rest at its first.
-class Notifi : public Clip {
+// The note (`Notifi`) that tells the student what became of a tap: shown from its second step, it
+// takes itself away at its 199th and comes to rest at its first.
+class NoteClip : public Clip {
 public:
     static constexpr int steps = 200;
     static constexpr int hideStep = 199;
 
-    Notifi(StepClock& clock, QGraphicsItem* parent)
+    NoteClip(StepClock& clock, QGraphicsItem* parent)
         : Clip(QStringLiteral("Notifi"), clock, steps, parent) {
         setRect(QRectF(0, 0, contentWidth, 64));
         setFill(theme::text(), theme::radius);
@@ -109,7 +109,7 @@ void makeForm(QGraphicsItem* parent) {
 
 } // namespace
 
-StudyGroups::StudyGroups(Platform& platform, QGraphicsItem* parent)
+StudyGroupForm::StudyGroupForm(Platform& platform, QGraphicsItem* parent)
     : View(QStringLiteral("StudyGroups"), parent)
     , platform_(platform) {
     setSize(theme::stageWidth, theme::contentHeight);
@@ -118,18 +118,19 @@ StudyGroups::StudyGroups(Platform& platform, QGraphicsItem* parent)
     makeForm(this);
     // The note sits over the bottom of the form, clear of the send button, and lets taps
     // through so that the fields under it stay in reach.
-    auto* note = new Notifi(platform.clock(), this);
+    auto* note = new NoteClip(platform.clock(), this);
     note->setPos(theme::margin, theme::contentHeight - 64 - 8);
     note->setZValue(1);
 
     // Set-up.
-    connect(child<Button>(u"submitbtn"), &Button::tapped, this, &StudyGroups::sendData);
+    defineHandler(QStringLiteral("sendData"), [this] { sendData(); });
+    runHandlerOn(child<Button>(u"submitbtn"), &Button::tapped, QStringLiteral("sendData"));
     note->hide();
     child<TextField>(u"phonenumber")->setDigitsOnly(true);
     child<TextField>(u"UniId")->setDigitsOnly(true);
 }
 
-void StudyGroups::sendData() {
+void StudyGroupForm::sendData() {
     const auto text = [this](QStringView name) { return child<TextField>(name)->text(); };
     const QString course = child<DropDown>(u"Course")->selectedLabel();
     // Spaces count as an entry, and the e-mail may stay empty.
@@ -142,7 +143,7 @@ void StudyGroups::sendData() {
         return;
     }
     VariablesLoader* loader = platform_.oneShotLoader(this);
-    connect(loader, &VariablesLoader::completed, this, &StudyGroups::completed);
+    connect(loader, &VariablesLoader::completed, this, &StudyGroupForm::completed);
     loader->post(platform_.serverAddress(QStringLiteral("post.php")),
                  UrlVariables{{"Name", text(u"Name").toStdString()},
                               {"phonenumber", text(u"phonenumber").toStdString()},
@@ -153,12 +154,12 @@ void StudyGroups::sendData() {
     showNote(QStringLiteral("Thank You !  We Will Call You Soon ."));
 }
 
-void StudyGroups::completed() {
+void StudyGroupForm::completed() {
     for (const char* name : textFields)
         child<TextField>(QString::fromLatin1(name))->setText(QString());
 }
 
-void StudyGroups::showNote(const QString& text) {
+void StudyGroupForm::showNote(const QString& text) {
     auto* note = child<Clip>(u"Notifi");
     note->show();
     note->child<Label>(u"messagetxt")->setText(text);

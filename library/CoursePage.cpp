@@ -1,6 +1,6 @@
-#include "library/CourseLinks.h"
+#include "library/CoursePage.h"
 
-#include "library/db.h"
+#include "library/CourseFileRow.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
 #include "platform/Theme.h"
@@ -28,7 +28,7 @@ public:
         setFlag(ItemSendsGeometryChanges);
     }
 
-    QRectF boundingRect() const override { return CourseLinks::window.translated(-pos()); }
+    QRectF boundingRect() const override { return CoursePage::window.translated(-pos()); }
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override {
@@ -102,7 +102,7 @@ Label* makeLabel(const QString& name, const QString& text, const QRectF& rect, t
 
 } // namespace
 
-CourseLinks::CourseLinks(Platform& platform, const CourseRecord& course, QGraphicsItem* parent)
+CoursePage::CoursePage(Platform& platform, const CourseRecord& course, QGraphicsItem* parent)
     : View(fromView(course.pageInstance), parent)
     , platform_(platform)
     , course_(course) {
@@ -115,8 +115,8 @@ CourseLinks::CourseLinks(Platform& platform, const CourseRecord& course, QGraphi
     // are better loaded once the start-up's requests are on their way than before.
     const QRectF band(0, window.bottom(), 0, 50);
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    numpages_ = makeLabel(QStringLiteral("numpages"), QStringLiteral("1"), band,
-                          theme::Type::BodyStrong, theme::text(), left, this);
+    pageCountText_ = makeLabel(QStringLiteral("numpages"), QStringLiteral("1"), band,
+                               theme::Type::BodyStrong, theme::text(), left, this);
     links_ = new LinksView(this);
     links_->setPos(linksOrigin);
     (new View(QStringLiteral("Contents"), this))->setPos(contentsOrigin);
@@ -126,8 +126,8 @@ CourseLinks::CourseLinks(Platform& platform, const CourseRecord& course, QGraphi
               theme::textMuted(), left, this);
     makeLabel(QStringLiteral("of"), QStringLiteral("of"), band, theme::Type::Body,
               theme::textMuted(), left, this);
-    connect(pageNumber, &Label::textChanged, this, &CourseLinks::pageLineChanged);
-    connect(numpages_, &Label::textChanged, this, &CourseLinks::pageLineChanged);
+    connect(pageNumber, &Label::textChanged, this, &CoursePage::pageLineChanged);
+    connect(pageCountText_, &Label::textChanged, this, &CoursePage::pageLineChanged);
 
     auto* title =
         makeLabel(QStringLiteral("title"), fromView(course.title),
@@ -135,31 +135,32 @@ CourseLinks::CourseLinks(Platform& platform, const CourseRecord& course, QGraphi
                   theme::Type::Title, theme::text(), Qt::AlignLeft | Qt::AlignVCenter, this);
     title->setElide(true);
 
-    script = new VariablesLoader(platform_.network(), this);
+    listRequest_ = new VariablesLoader(platform_.network(), this);
     // One list, laid out once: the loader answers at most once, and nothing asks again.
-    connect(script, &VariablesLoader::completed, this, &CourseLinks::onLoaded,
+    connect(listRequest_, &VariablesLoader::completed, this, &CoursePage::layOut,
             Qt::SingleShotConnection);
-    script->get(platform_.serverAddress(QStringLiteral("TovelApp/") + fromView(course.listFile)));
+    listRequest_->get(
+        platform_.serverAddress(QStringLiteral("TovelApp/") + fromView(course.listFile)));
 }
 
-QVariant CourseLinks::itemChange(GraphicsItemChange change, const QVariant& value) {
+QVariant CoursePage::itemChange(GraphicsItemChange change, const QVariant& value) {
     if ((change == ItemVisibleHasChanged && value.toBool()) || change == ItemSceneHasChanged)
         pageLineChanged();
     return View::itemChange(change, value);
 }
 
-void CourseLinks::pageLineChanged() {
+void CoursePage::pageLineChanged() {
     pageLineDirty_ = true;
     if (isVisible() && scene())
         layOutPageLine();
 }
 
-void CourseLinks::layOutPageLine() {
+void CoursePage::layOutPageLine() {
     if (!std::exchange(pageLineDirty_, false))
         return;
     // One line, centred, its four words one space apart whatever the numbers' widths.
     const std::array<Label*, 4> words{child<Label>(u"pageword"), child<Label>(u"page"),
-                                      child<Label>(u"of"), numpages_};
+                                      child<Label>(u"of"), pageCountText_};
     std::array<qreal, 4> widths{};
     qreal total = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -176,37 +177,25 @@ void CourseLinks::layOutPageLine() {
     }
 }
 
-QList<db*>& CourseLinks::rowsOf(Section section) {
-    switch (section) {
-    case Section::TB:
-        return TB;
-    case Section::SM:
-        return SM;
-    case Section::NB:
-        break;
-    }
-    return NB;
-}
-
-void CourseLinks::onLoaded(const UrlVariables& list) {
+void CoursePage::layOut(const UrlVariables& list) {
     // The reading stops at the first entry whose name or address is missing, and no row is
     // made for it: it would have nothing to download, and could start a page that holds
     // nothing but itself.
     std::optional<qreal> lastRow;
     for (const CourseListFile::Entry& entry : CourseListFile::entries(list)) {
-        ++counter;
+        ++rowsOnPage_;
         const QString key = QString::fromLatin1(CourseListFile::prefix(entry.section)) +
                             QStringLiteral("Link%1").arg(entry.n);
         // Made whole before it joins the page, which stands in the scene: a row that is still
         // being put together there would have the scene track every step of it.
-        auto* row = new db(platform_, key);
-        rowsOf(entry.section).append(row);
+        auto* row = new CourseFileRow(platform_, key);
+        rows_[static_cast<std::size_t>(entry.section)].append(row);
 
-        const bool pageBreak = counter == 7;
+        const bool pageBreak = rowsOnPage_ == 7;
         if (pageBreak) {
-            counter = 1;
-            ++pages;
-            numpages_->setText(QString::number(pages));
+            rowsOnPage_ = 1;
+            ++pageCount_;
+            pageCountText_->setText(QString::number(pageCount_));
         }
 
         const bool first = entry.n == 1;

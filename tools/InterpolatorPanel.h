@@ -8,18 +8,19 @@ class Label;
 class Platform;
 class View;
 
-// Two-point linear interpolation with a number pad of its own: a tap on one of the five
+// The interpolator panel (`InterpolatorMenu`): two-point linear interpolation with a number pad
+// of its own: a tap on one of the five
 // inputs makes it the one the pad writes into, and the compute key reads the line through
 // (x1, y1) and (x2, y2) at x, to seven decimals. Every key's handler is registered under its
 // name (fun1 to fun9, fun0, fun00, fund, clears, funss; highl, high2, hight1 to hight3).
-class InterpolatorMenu : public ToolPanel {
+class InterpolatorPanel : public ToolPanel {
     Q_OBJECT
 public:
-    explicit InterpolatorMenu(Platform& platform, QGraphicsItem* parent = nullptr);
+    explicit InterpolatorPanel(Platform& platform, QGraphicsItem* parent = nullptr);
 
     // value rounded to that many decimals, a half going toward positive infinity; NaN and the
-    // infinities pass unchanged.
-    static double setPrecision(double value, int decimals);
+    // infinities pass unchanged (`setPrecision`).
+    static double roundToDecimals(double value, int decimals);
 
 private:
     // The input that active names, or null when it names none.
@@ -27,9 +28,9 @@ private:
     void append(const QString& text);
     void compute();
 
-    Label* xxx = nullptr;
-    Label* active = nullptr;
-    View* Highlight = nullptr;
+    Label* result_ = nullptr;          // `xxx`
+    Label* activeInputName_ = nullptr; // `active`: the name of the input the pad writes into
+    View* marker_ = nullptr;           // `Highlight`, over the active input
 };
 
 } // namespace tovel

@@ -1,20 +1,20 @@
-#include "library/db.h"
+#include "library/CourseFileRow.h"
 
 #include "platform/Label.h"
 
 namespace tovel {
 
-db::db(Platform& platform, const QString& name, QGraphicsItem* parent)
+CourseFileRow::CourseFileRow(Platform& platform, const QString& name, QGraphicsItem* parent)
     : DownloadRow(platform, name, parent)
-    , urll_(new Label(QStringLiteral("urll"), QString(), this)) {
+    , address_(new Label(QStringLiteral("urll"), QString(), this)) {
     // The address is for the download, not for the student: the name says what the file is.
-    urll_->hide();
+    address_->hide();
 }
 
 // The text as the list gave it, spaces included; they go out percent-encoded, as a browser
 // sends a typed address.
-QUrl db::address() const {
-    return QUrl(urll_->text());
+QUrl CourseFileRow::address() const {
+    return QUrl(address_->text());
 }
 
 } // namespace tovel

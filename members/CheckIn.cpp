@@ -1,4 +1,4 @@
-#include "members/Checker.h"
+#include "members/CheckIn.h"
 
 #include "members/MemberStore.h"
 #include "platform/Label.h"
@@ -39,7 +39,7 @@ private:
 
 } // namespace
 
-Checker::Checker(Platform& platform, QGraphicsItem* parent)
+CheckIn::CheckIn(Platform& platform, QGraphicsItem* parent)
     : Clip(QStringLiteral("Check"), platform.clock(), loopSteps, parent)
     , platform_(platform) {
     // A strip along the bottom of the stage, clear of the sign-up screen's buttons; it lets
@@ -49,11 +49,11 @@ Checker::Checker(Platform& platform, QGraphicsItem* parent)
     setPos(theme::margin, theme::stageHeight - theme::margin - stripHeight);
     setFill(theme::text(), theme::radius);
 
-    auto* msg =
+    auto* status =
         new Label(QStringLiteral("msg"), QStringLiteral("Connecting to TovelApp\u2026"), this);
-    msg->setFont(theme::font(theme::Type::BodyStrong));
-    msg->setColor(theme::textOnPrimary());
-    msg->setRect(QRectF(theme::margin, 0, width - 2 * theme::margin - 48, stripHeight));
+    status->setFont(theme::font(theme::Type::BodyStrong));
+    status->setColor(theme::textOnPrimary());
+    status->setRect(QRectF(theme::margin, 0, width - 2 * theme::margin - 48, stripHeight));
     auto* dots = new Dots(*this, this);
     dots->setPos(width - theme::margin - 40, 0);
 
@@ -65,7 +65,7 @@ Checker::Checker(Platform& platform, QGraphicsItem* parent)
     play();
 }
 
-void Checker::checkIn() {
+void CheckIn::checkIn() {
     LocalStore& store = memberStore(platform_);
     std::optional<QString> uid = store.get(QStringLiteral("uid"));
     if (!uid) {
@@ -74,12 +74,12 @@ void Checker::checkIn() {
         store.set(QStringLiteral("uid"), *uid);
     }
     VariablesLoader* loader = platform_.oneShotLoader(this);
-    connect(loader, &VariablesLoader::completed, this, &Checker::completed);
+    connect(loader, &VariablesLoader::completed, this, &CheckIn::completed);
     loader->post(platform_.serverAddress(QStringLiteral("TovelApp/Bin/check.php")),
                  UrlVariables{{"uid", uid->toStdString()}});
 }
 
-void Checker::completed() {
+void CheckIn::completed() {
     hide();
     childNamed(parentItem(), u"SignUp")->hide();
     gotoAndStop(1);

@@ -1,4 +1,4 @@
-#include "tools/SteamTables.h"
+#include "tools/SteamTablesPanel.h"
 
 #include "common/NumberText.h"
 #include "platform/Button.h"
@@ -113,66 +113,65 @@ public:
 
 } // namespace
 
-SteamTables::SteamTables(Platform& platform, QGraphicsItem* parent)
+SteamTablesPanel::SteamTablesPanel(Platform& platform, QGraphicsItem* parent)
     : ToolPanel(QStringLiteral("SteamTables"), QStringLiteral("Steam tables"), parent) {
-    cbproperty = new DropDown(QStringLiteral("cbproperty"), this);
-    cbproperty->setItems(
+    tableChoice_ = new DropDown(QStringLiteral("cbproperty"), this);
+    tableChoice_->setItems(
         {QStringLiteral("By temperature (\u00b0C)"), QStringLiteral("By pressure (kPa)")});
-    cbproperty->setSelectedIndex(0);
-    cbproperty->setSize(448, theme::touchSize);
-    cbproperty->setPos(theme::margin, bodyTop + 10);
+    tableChoice_->setSelectedIndex(0);
+    tableChoice_->setSize(448, theme::touchSize);
+    tableChoice_->setPos(theme::margin, bodyTop + 10);
 
-    inp = new TextField(QStringLiteral("inp"), TextField::Lines::Single, this);
-    inp->setPlaceholder(QStringLiteral("Value, e.g. 100"));
-    inp->setSize(296, theme::touchSize);
-    inp->setPos(theme::margin, bodyTop + 68);
+    input_ = new TextField(QStringLiteral("inp"), TextField::Lines::Single, this);
+    input_->setPlaceholder(QStringLiteral("Value, e.g. 100"));
+    input_->setSize(296, theme::touchSize);
+    input_->setPos(theme::margin, bodyTop + 68);
 
     auto* but = new Button(QStringLiteral("but"), QStringLiteral("Look up"), this);
     but->setSize(140, theme::touchSize);
     but->setPos(theme::stageWidth - theme::margin - 140, bodyTop + 68);
 
-    out = new ResultLines(QStringLiteral("out"), this);
-    out->setRect(QRectF(0, 0, 448, 470));
-    out->setPos(theme::margin, bodyTop + 130);
+    result_ = new ResultLines(QStringLiteral("out"), this);
+    result_->setRect(QRectF(0, 0, 448, 470));
+    result_->setPos(theme::margin, bodyTop + 130);
 
     // Set-up. Both reads go out at once; each fills its own table whenever it arrives.
-    script22 = new VariablesLoader(platform.network(), this);
-    script22->setObjectName(QStringLiteral("script22"));
-    script44 = new VariablesLoader(platform.network(), this);
-    script44->setObjectName(QStringLiteral("script44"));
-    connect(script22, &VariablesLoader::completed, this, &SteamTables::onLoaded);
-    script22->loadPackaged(QStringLiteral("Steam.txt"));
-    connect(script44, &VariablesLoader::completed, this, &SteamTables::onLoaded44);
-    script44->loadPackaged(QStringLiteral("Steam.txt"));
-    connect(but, &Button::tapped, this, &SteamTables::fun22);
+    temperatureRead_ = new VariablesLoader(platform.network(), this);
+    temperatureRead_->setObjectName(QStringLiteral("script22"));
+    pressureRead_ = new VariablesLoader(platform.network(), this);
+    pressureRead_->setObjectName(QStringLiteral("script44"));
+    connect(temperatureRead_, &VariablesLoader::completed, this,
+            &SteamTablesPanel::takeTableByTemperature);
+    temperatureRead_->loadPackaged(QStringLiteral("Steam.txt"));
+    connect(pressureRead_, &VariablesLoader::completed, this,
+            &SteamTablesPanel::takeTableByPressure);
+    pressureRead_->loadPackaged(QStringLiteral("Steam.txt"));
+    defineHandler(QStringLiteral("fun22"), [this] { lookUp(); });
+    runHandlerOn(but, &Button::tapped, QStringLiteral("fun22"));
 }
 
-void SteamTables::onLoaded(const UrlVariables& variables) {
-    fill(dat, counter, variables.find("dat"));
+void SteamTablesPanel::takeTableByTemperature(const UrlVariables& variables) {
+    fill(byTemperature_, variables.find("dat"));
 }
 
-void SteamTables::onLoaded44(const UrlVariables& variables) {
-    fill(dat2, counter2, variables.find("dat2"));
+void SteamTablesPanel::takeTableByPressure(const UrlVariables& variables) {
+    fill(byPressure_, variables.find("dat2"));
 }
 
-void SteamTables::fill(const Table& table, int& count, const std::string* value) {
-    if (!value)
-        return;
-    SteamColumns columns = parseSteamTable(QString::fromStdString(*value));
-    for (int c = 0; c < steamColumnCount; ++c)
-        *table[c] = std::move(columns[c]);
-    count = static_cast<int>(table[0]->size());
+void SteamTablesPanel::fill(SteamColumns& table, const std::string* value) {
+    if (value)
+        table = parseSteamTable(QString::fromStdString(*value));
 }
 
-void SteamTables::fun22() {
-    const int property = cbproperty->selectedIndex();
+void SteamTablesPanel::lookUp() {
+    const int property = tableChoice_->selectedIndex();
     if (property != 0 && property != 1)
         return;
     const bool byTemperature = property == 0;
-    const Table& table = byTemperature ? dat : dat2;
-    const int count = byTemperature ? counter : counter2;
-    const QStringList& keys = *table[0];
-    const QString typed = inp->text();
+    const SteamColumns& table = byTemperature ? byTemperature_ : byPressure_;
+    const QStringList& keys = table[0];
+    const int count = static_cast<int>(keys.size());
+    const QString typed = input_->text();
     const double x = number(typed);
     // Written so that NaN, which compares false, falls out here too.
     if (count == 0 || !(number(keys[0]) <= x && x <= number(keys[count - 1])))
@@ -186,17 +185,18 @@ void SteamTables::fun22() {
         std::array<QString, steamColumnCount> values;
         values[0] = byTemperature ? typed : QString::fromStdString(numberText(x));
         for (int c = 1; c < steamColumnCount; ++c)
-            values[c] = (*table[c])[i];
+            values[c] = table[c][i];
         lines += resultText(byTemperature, values);
     }
     if (lines.isEmpty())
-        lines = resultText(byTemperature, interpolated(table, count, x));
-    out->setText(lines);
+        lines = resultText(byTemperature, interpolated(table, x));
+    result_->setText(lines);
 }
 
-std::array<QString, steamColumnCount> SteamTables::interpolated(const Table& table, int count,
-                                                                double x) {
-    const QStringList& keys = *table[0];
+std::array<QString, steamColumnCount> SteamTablesPanel::interpolated(const SteamColumns& table,
+                                                                     double x) {
+    const QStringList& keys = table[0];
+    const int count = static_cast<int>(keys.size());
     // The two rows around x: the last row at or below it and the next one, or the last two
     // when x is the last key itself.
     int lower = 0;
@@ -212,8 +212,8 @@ std::array<QString, steamColumnCount> SteamTables::interpolated(const Table& tab
     std::array<QString, steamColumnCount> values;
     values[0] = QString::fromStdString(numberText(x));
     for (int c = 1; c < steamColumnCount; ++c) {
-        const double v0 = number((*table[c])[lower]);
-        const double v1 = number((*table[c])[upper]);
+        const double v0 = number(table[c][lower]);
+        const double v1 = number(table[c][upper]);
         // A table of one row has nothing to draw a line through; x is its key then.
         const double value = upper == lower ? v0 : ((x - k0) / (k1 - k0)) * (v1 - v0) + v0;
         values[c] = fiveDigitText(value);

@@ -1,4 +1,4 @@
-#include "shell/filesmenu.h"
+#include "shell/FilesScreen.h"
 
 #include "catalogue/SubjectContainer.h"
 #include "platform/Button.h"
@@ -78,7 +78,7 @@ private:
 
 } // namespace
 
-filesmenu::filesmenu(Platform& platform, QGraphicsItem* parent)
+FilesScreen::FilesScreen(Platform& platform, QGraphicsItem* parent)
     : View(QStringLiteral("Files"), parent) {
     setSize(theme::stageWidth, theme::contentHeight);
 
@@ -105,19 +105,16 @@ filesmenu::filesmenu(Platform& platform, QGraphicsItem* parent)
     // Set-up.
     for (const auto* name : {"Engineering", "Physics", "Chemistry", "Language", "Calculus"})
         child(QString::fromLatin1(name))->hide();
-    connect(child<Button>(u"ChemistryCourses"), &Button::tapped, this,
-            &filesmenu::showChemistryCourses);
-    connect(child<Button>(u"PhysicsCourses"), &Button::tapped, this,
-            &filesmenu::showPhysicsCourses);
-    connect(child<Button>(u"EngineeringCourses"), &Button::tapped, this,
-            &filesmenu::showEngineeringCourses);
-    connect(child<Button>(u"LanguageCourses"), &Button::tapped, this,
-            &filesmenu::showLanguageCourses);
-    connect(child<Button>(u"CalculusCourses"), &Button::tapped, this,
-            &filesmenu::showCalculusCourses);
+    for (const Subject subject : {Subject::Chemistry, Subject::Physics, Subject::Engineering,
+                                  Subject::Language, Subject::Calculus}) {
+        const QString button = QString::fromLatin1(subjectRecord(subject).subjectButton);
+        const QString handler = QStringLiteral("show") + button;
+        defineHandler(handler, [this, subject] { showSubject(subject); });
+        runHandlerOn(child<Button>(button), &Button::tapped, handler);
+    }
 }
 
-void filesmenu::showSubject(Subject shown) {
+void FilesScreen::showSubject(Subject shown) {
     for (const SubjectRecord& subject : subjects()) {
         View* container = child<View>(QString::fromLatin1(subject.instance));
         if (subject.subject != shown) {

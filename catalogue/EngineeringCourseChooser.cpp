@@ -1,4 +1,4 @@
-#include "catalogue/Buttons3.h"
+#include "catalogue/EngineeringCourseChooser.h"
 
 #include "catalogue/CourseButton.h"
 #include "core/CourseTable.h"
@@ -43,7 +43,7 @@ Page makePage(const QString& name, ChooserPage which, const QString& caption,
 
 } // namespace
 
-Buttons3::Buttons3(QGraphicsItem* parent)
+EngineeringCourseChooser::EngineeringCourseChooser(QGraphicsItem* parent)
     : View(QStringLiteral("Buttons3"), parent) {
     setSize(theme::stageWidth, theme::contentHeight);
     const auto [engA, bottomA] = makePage(QStringLiteral("engA"), ChooserPage::EngA,
@@ -66,20 +66,24 @@ Buttons3::Buttons3(QGraphicsItem* parent)
     hint->setRect(QRectF(theme::margin, bottomB + 16, theme::stageWidth - 2 * theme::margin, 48));
 
     // Set-up.
-    connect(loadMore, &Button::tapped, this, &Buttons3::fun);
+    defineHandler(QStringLiteral("fun"), [this] { showSecondPage(); });
+    runHandlerOn(loadMore, &Button::tapped, QStringLiteral("fun"));
     engA->show();
     engB->hide();
-    connect(loadMore, &Button::keyPressed, this, &Buttons3::reportKeyDown);
+    connect(loadMore, &Button::keyPressed, this, &EngineeringCourseChooser::keyOnLoadMore);
 }
 
-void Buttons3::fun() {
+void EngineeringCourseChooser::showSecondPage() {
     child(u"engA")->hide();
     child(u"engB")->show();
 }
 
-void Buttons3::reportKeyDown(int key) {
+void EngineeringCourseChooser::keyOnLoadMore(int key) {
+    // Shift on the focused EngALoadMore is the keyboard's way to the second page, the same as
+    // a tap; it is the one key the chooser answers. The button passes every key on, so Back
+    // and Menu still reach the app-wide listener while it holds the focus.
     if (key == Qt::Key_Shift)
-        fun();
+        runHandler(QStringLiteral("fun"));
 }
 
 } // namespace tovel

@@ -1,4 +1,4 @@
-#include "tools/QuickLinksmenu.h"
+#include "tools/QuickLinksPanel.h"
 
 #include "platform/Button.h"
 #include "platform/Platform.h"
@@ -76,7 +76,7 @@ private:
 
 } // namespace
 
-QuickLinksmenu::QuickLinksmenu(Platform& platform, QGraphicsItem* parent)
+QuickLinksPanel::QuickLinksPanel(Platform& platform, QGraphicsItem* parent)
     : ToolPanel(QStringLiteral("QuickLinks"), QStringLiteral("Quick links"), parent) {
     constexpr qreal rowHeight = 54;
     constexpr qreal rowGap = 4;
@@ -90,7 +90,7 @@ QuickLinksmenu::QuickLinksmenu(Platform& platform, QGraphicsItem* parent)
         defineHandler(handler, [&platform, address] {
             platform.browser().open(address, QStringLiteral("_blank"));
         });
-        connect(row, &Button::tapped, this, [this, handler] { runHandler(handler); });
+        runHandlerOn(row, &Button::tapped, handler);
     }
 }
 

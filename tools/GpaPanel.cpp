@@ -1,4 +1,4 @@
-#include "tools/GPACalculator.h"
+#include "tools/GpaPanel.h"
 
 #include "common/NumberText.h"
 #include "platform/Button.h"
@@ -67,10 +67,10 @@ Label* caption(const QString& name, const QString& text, const QRectF& box, QGra
 
 } // namespace
 
-GPACalculator::GPACalculator(Platform&, QGraphicsItem* parent)
+GpaPanel::GpaPanel(Platform&, QGraphicsItem* parent)
     : ToolPanel(QStringLiteral("GPACalculator"), QStringLiteral("GPA calculator"), parent) {
-    h.fill(std::numeric_limits<double>::quiet_NaN());
-    m.fill(std::numeric_limits<double>::quiet_NaN());
+    storedHours_.fill(std::numeric_limits<double>::quiet_NaN());
+    storedPoints_.fill(std::numeric_limits<double>::quiet_NaN());
 
     constexpr qreal hoursX = 56;
     constexpr qreal gradeX = 264;
@@ -111,32 +111,33 @@ GPACalculator::GPACalculator(Platform&, QGraphicsItem* parent)
     cardCaption->setFont(theme::font(theme::Type::Caption));
     cardCaption->setColor(theme::textOnPrimary());
     cardCaption->setRect(QRectF(16, 6, resultWidth - 32, 20));
-    GPA = new Label(QStringLiteral("GPA"), QStringLiteral("\u2014"), this);
-    GPA->setFont(theme::font(theme::Type::Headline));
-    GPA->setColor(theme::textOnPrimary());
-    GPA->setRect(QRectF(0, 0, resultWidth - 32, 40));
-    GPA->setPos(theme::margin + 16, resultTop + 28);
+    average_ = new Label(QStringLiteral("GPA"), QStringLiteral("\u2014"), this);
+    average_->setFont(theme::font(theme::Type::Headline));
+    average_->setColor(theme::textOnPrimary());
+    average_->setRect(QRectF(0, 0, resultWidth - 32, 40));
+    average_->setPos(theme::margin + 16, resultTop + 28);
 
     auto* but = new Button(QStringLiteral("but"), QStringLiteral("Compute GPA"), this);
     but->setSize(resultWidth, 56);
     but->setPos(theme::margin, resultTop + card->rect().height() + 12);
 
-    connect(but, &Button::tapped, this, &GPACalculator::fun);
+    defineHandler(QStringLiteral("fun"), [this] { compute(); });
+    runHandlerOn(but, &Button::tapped, QStringLiteral("fun"));
 }
 
-void GPACalculator::fun() {
+void GpaPanel::compute() {
     for (int row = 0; row < rowCount; ++row)
-        take(hours_[row], hourChoices, h[row]);
+        take(hours_[row], hourChoices, storedHours_[row]);
     for (int row = 0; row < rowCount; ++row)
-        take(grades_[row], gradeChoices, m[row]);
+        take(grades_[row], gradeChoices, storedPoints_[row]);
     double hours = 0;
     double points = 0;
     for (int row = 0; row < rowCount; ++row) {
-        if (h[row] > 0)
-            hours += h[row];
-        points += h[row] * m[row];
+        if (storedHours_[row] > 0)
+            hours += storedHours_[row];
+        points += storedHours_[row] * storedPoints_[row];
     }
-    GPA->setText(QString::fromStdString(numberText(points / hours)));
+    average_->setText(QString::fromStdString(numberText(points / hours)));
 }
 
 } // namespace tovel

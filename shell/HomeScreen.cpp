@@ -1,14 +1,14 @@
-#include "shell/homemenu.h"
+#include "shell/HomeScreen.h"
 
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/NavigationState.h"
 #include "platform/Platform.h"
 #include "platform/Theme.h"
-#include "tools/GPACalculator.h"
-#include "tools/InterpolatorMenu.h"
-#include "tools/QuickLinksmenu.h"
-#include "tools/SteamTables.h"
+#include "tools/GpaPanel.h"
+#include "tools/InterpolatorPanel.h"
+#include "tools/QuickLinksPanel.h"
+#include "tools/SteamTablesPanel.h"
 
 #include <QPainter>
 
@@ -18,8 +18,18 @@ namespace tovel {
 
 namespace {
 
-constexpr std::array<const char*, 4> toolPanels{"InterpolatorMenu", "SteamTables", "QuickLinks",
-                                                "GPACalculator"};
+struct Tool {
+    const char* panel;   // the panel's instance name
+    const char* button;  // its button inside Gadgets
+    const char* handler; // the button's tap handler
+};
+
+constexpr std::array<Tool, 4> tools{{
+    {"InterpolatorMenu", "Interpolator", "fun2"},
+    {"SteamTables", "SteamTables", "fun3"},
+    {"QuickLinks", "QuickLinks", "fun4"},
+    {"GPACalculator", "GPA", "fun5"},
+}};
 
 // A large tile of the tool menu: a symbol, the tool's name and what it does.
 class ToolTile : public Button {
@@ -149,7 +159,7 @@ View* makeExitMenu(QGraphicsItem* parent) {
 
 } // namespace
 
-homemenu::homemenu(Platform& platform, QGraphicsItem* parent)
+HomeScreen::HomeScreen(Platform& platform, QGraphicsItem* parent)
     : View(QStringLiteral("Home"), parent) {
     setSize(theme::stageWidth, theme::contentHeight);
 
@@ -157,10 +167,10 @@ homemenu::homemenu(Platform& platform, QGraphicsItem* parent)
     makeGadgets(this);
     // Tool panels lie over the menu, the About panel over them, the About button and the exit
     // prompt over everything.
-    new InterpolatorMenu(platform, this);
-    new SteamTables(platform, this);
-    new QuickLinksmenu(platform, this);
-    new GPACalculator(platform, this);
+    new InterpolatorPanel(platform, this);
+    new SteamTablesPanel(platform, this);
+    new QuickLinksPanel(platform, this);
+    new GpaPanel(platform, this);
     makeAboutMenu(this)->setZValue(1);
     auto* about = new Button(QStringLiteral("About"), QStringLiteral("About"), this);
     about->setStyle(Button::Style::Secondary);
@@ -174,30 +184,35 @@ homemenu::homemenu(Platform& platform, QGraphicsItem* parent)
                              "QuickLinks", "GPACalculator"})
         child(QString::fromLatin1(name))->hide();
     child(u"Main")->show();
-    connect(about, &Button::tapped, this, &homemenu::fun);
-    connect(at<Button>(u"Gadgets/Interpolator"), &Button::tapped, this, &homemenu::fun2);
-    connect(at<Button>(u"Gadgets/SteamTables"), &Button::tapped, this, &homemenu::fun3);
-    connect(at<Button>(u"Gadgets/QuickLinks"), &Button::tapped, this, &homemenu::fun4);
-    connect(at<Button>(u"Gadgets/GPA"), &Button::tapped, this, &homemenu::fun5);
-    for (const char* panel : toolPanels) {
-        connect(at<Button>(QString::fromLatin1(panel) + QStringLiteral("/closeb")), &Button::tapped,
-                this, &homemenu::closeaction);
+    defineHandler(QStringLiteral("fun"), [this] { toggleAbout(); });
+    runHandlerOn(about, &Button::tapped, QStringLiteral("fun"));
+    for (const Tool& tool : tools) {
+        const QString panel = QString::fromLatin1(tool.panel);
+        const QString handler = QString::fromLatin1(tool.handler);
+        defineHandler(handler, [this, panel] { openTool(panel); });
+        runHandlerOn(at<Button>(QStringLiteral("Gadgets/") + QString::fromLatin1(tool.button)),
+                     &Button::tapped, handler);
+    }
+    defineHandler(QStringLiteral("closeaction"), [this] { closeTools(); });
+    for (const Tool& tool : tools) {
+        runHandlerOn(at<Button>(QString::fromLatin1(tool.panel) + QStringLiteral("/closeb")),
+                     &Button::tapped, QStringLiteral("closeaction"));
     }
 }
 
-void homemenu::setState(const QString& state) {
+void HomeScreen::setState(const QString& state) {
     navigationState(this)->setText(state);
 }
 
-void homemenu::showOnly(std::initializer_list<const char*> shown,
-                        std::initializer_list<const char*> hidden) {
+void HomeScreen::showOnly(std::initializer_list<const char*> shown,
+                          std::initializer_list<const char*> hidden) {
     for (const char* name : shown)
         child(QString::fromLatin1(name))->show();
     for (const char* name : hidden)
         child(QString::fromLatin1(name))->hide();
 }
 
-void homemenu::fun() {
+void HomeScreen::toggleAbout() {
     if (!isShown(child(u"AboutMenu"))) {
         showOnly({"AboutMenu"}, {"Main", "Gadgets", "exitmenu"});
         setState(QStringLiteral("main"));
@@ -207,27 +222,14 @@ void homemenu::fun() {
     }
 }
 
-void homemenu::openTool(const QString& panel) {
-    for (const char* name : toolPanels)
-        child(QString::fromLatin1(name))->setVisible(panel == QLatin1String(name));
+void HomeScreen::openTool(const QString& panel) {
+    for (const Tool& tool : tools)
+        child(QString::fromLatin1(tool.panel))->setVisible(panel == QLatin1String(tool.panel));
     showOnly({}, {"Main", "Gadgets", "exitmenu"});
     setState(QStringLiteral("main"));
 }
 
-void homemenu::fun2() {
-    openTool(QStringLiteral("InterpolatorMenu"));
-}
-void homemenu::fun3() {
-    openTool(QStringLiteral("SteamTables"));
-}
-void homemenu::fun4() {
-    openTool(QStringLiteral("QuickLinks"));
-}
-void homemenu::fun5() {
-    openTool(QStringLiteral("GPACalculator"));
-}
-
-void homemenu::closeaction() {
+void HomeScreen::closeTools() {
     showOnly({"Main", "Gadgets"},
              {"InterpolatorMenu", "SteamTables", "QuickLinks", "GPACalculator", "exitmenu"});
     setState(QStringLiteral("home"));

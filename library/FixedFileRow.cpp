@@ -1,11 +1,11 @@
-#include "library/eng.h"
+#include "library/FixedFileRow.h"
 
 #include "platform/Label.h"
 #include "platform/Platform.h"
 
 namespace tovel {
 
-eng::eng(Platform& platform, QGraphicsItem* parent)
+FixedFileRow::FixedFileRow(Platform& platform, QGraphicsItem* parent)
     : DownloadRow(platform, QStringLiteral("eng"), parent)
     , file_(platform.settings().engFile) {
     child<Label>(u"nam")->setText(Downloads::suggestedName(file_));

@@ -1,4 +1,4 @@
-#include "members/Logincopy.h"
+#include "members/SignUpScreen.h"
 
 #include "members/FormField.h"
 #include "members/MemberStore.h"
@@ -10,6 +10,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace tovel {
 
 namespace {
@@ -18,14 +20,14 @@ constexpr qreal contentWidth = theme::stageWidth - 2 * theme::margin;
 // The check-in strip runs along the bottom of the stage; nothing tappable goes there.
 constexpr qreal lowestButtonBottom = theme::stageHeight - 96;
 
-// The thanks clip: played once the student is signed up, it takes the whole sign-up screen
+// The thanks clip (`tm`): played once the student is signed up, it takes the whole sign-up screen
 // away at its 106th step and comes to rest at its first.
-class thanksmenu : public Clip {
+class ThanksClip : public Clip {
 public:
     static constexpr int steps = 110;
     static constexpr int hideStep = 106;
 
-    thanksmenu(StepClock& clock, QGraphicsItem* parent)
+    ThanksClip(StepClock& clock, QGraphicsItem* parent)
         : Clip(QStringLiteral("tm"), clock, steps, parent) {
         setSize(theme::stageWidth, theme::stageHeight);
         setFill(QColor(0x1b, 0x24, 0x33, 170));
@@ -152,7 +154,7 @@ void makeForm(QGraphicsItem* parent) {
 
 } // namespace
 
-Logincopy::Logincopy(Platform& platform, QGraphicsItem* parent)
+SignUpScreen::SignUpScreen(Platform& platform, QGraphicsItem* parent)
     : Clip(QStringLiteral("SignUp"), platform.clock(), 2, parent)
     , platform_(platform) {
     setSize(theme::stageWidth, theme::stageHeight);
@@ -161,7 +163,7 @@ Logincopy::Logincopy(Platform& platform, QGraphicsItem* parent)
     setBlocksTaps(true);
 
     makeForm(this);
-    (new thanksmenu(platform.clock(), this))->setZValue(1);
+    (new ThanksClip(platform.clock(), this))->setZValue(1);
     // The welcome screen lies over the form until the student asks for it.
     View* welcome = makeWelcome(this);
     welcome->setZValue(2);
@@ -174,18 +176,21 @@ Logincopy::Logincopy(Platform& platform, QGraphicsItem* parent)
     stop();
 }
 
-void Logincopy::setUpForm() {
+void SignUpScreen::setUpForm() {
     stop();
     child(u"Welcome")->hide();
-    // Unique, so that arriving here a second time never sends one tap twice.
-    connect(child<Button>(u"but"), &Button::tapped, this, &Logincopy::sendData,
-            Qt::UniqueConnection);
-    connect(child<TextField>(u"mnum"), &TextField::tapped, this, &Logincopy::fun2,
-            Qt::UniqueConnection);
-    connect(child<TextField>(u"uid"), &TextField::tapped, this, &Logincopy::fun3,
-            Qt::UniqueConnection);
-    connect(child<TextField>(u"fname"), &TextField::tapped, this, &Logincopy::fun4,
-            Qt::UniqueConnection);
+    // Wired once, so that arriving here a second time never sends one tap twice.
+    if (!std::exchange(formWired_, true)) {
+        defineHandler(QStringLiteral("sendData"), [this] { sendData(); });
+        runHandlerOn(child<Button>(u"but"), &Button::tapped, QStringLiteral("sendData"));
+        for (const auto& [field, handler] :
+             {std::pair{u"mnum", u"fun2"}, std::pair{u"uid", u"fun3"},
+              std::pair{u"fname", u"fun4"}}) {
+            const QString name = QString::fromUtf16(field);
+            defineHandler(QString::fromUtf16(handler), [this, name] { selectField(name); });
+            runHandlerOn(child<TextField>(name), &TextField::tapped, QString::fromUtf16(handler));
+        }
+    }
     child<TextField>(u"uid")->setDigitsOnly(true);
     child<TextField>(u"mnum")->setDigitsOnly(true);
     child(u"ermsgm")->hide();
@@ -193,24 +198,18 @@ void Logincopy::setUpForm() {
     store_ = &memberStore(platform_);
 }
 
-void Logincopy::fun2() {
-    child<TextField>(u"mnum")->selectRange(0, 99);
-}
-void Logincopy::fun3() {
-    child<TextField>(u"uid")->selectRange(0, 99);
-}
-void Logincopy::fun4() {
-    child<TextField>(u"fname")->selectRange(0, 99);
+void SignUpScreen::selectField(const QString& field) {
+    child<TextField>(field)->selectRange(0, 99);
 }
 
-void Logincopy::sendData() {
+void SignUpScreen::sendData() {
     VariablesLoader* loader = platform_.oneShotLoader(this);
-    connect(loader, &VariablesLoader::completed, this, &Logincopy::completed);
+    connect(loader, &VariablesLoader::completed, this, &SignUpScreen::completed);
     loader->post(platform_.serverAddress(QStringLiteral("TovelApp/Bin/check.php")),
                  UrlVariables{{"uid", child<TextField>(u"uid")->text().toStdString()}});
 }
 
-void Logincopy::completed(const UrlVariables& reply) {
+void SignUpScreen::completed(const UrlVariables& reply) {
     if (reply.value("found") == "true") {
         child(u"ermsgm")->show();
         at<Label>(u"ermsgm/mss")

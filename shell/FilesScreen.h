@@ -7,11 +7,13 @@ namespace tovel {
 
 class Platform;
 
-// The Files screen: the five subject buttons, each opening its subject's container.
-class filesmenu : public View {
+// The Files screen (`Files`): the five subject buttons, each opening its subject's container.
+// The tap handlers are registered under their names too ("show" and the subject button's
+// name: `showEngineeringCourses`).
+class FilesScreen : public View {
     Q_OBJECT
 public:
-    explicit filesmenu(Platform& platform, QGraphicsItem* parent = nullptr);
+    explicit FilesScreen(Platform& platform, QGraphicsItem* parent = nullptr);
 
     void showEngineeringCourses() { showSubject(Subject::Engineering); }
     void showChemistryCourses() { showSubject(Subject::Chemistry); }

@@ -10,23 +10,22 @@ class Platform;
 // any screen, the sign-up screen's included.
 inline constexpr QRectF exitPromptArea{12, 6, 456, 52};
 
-// The Home screen: the menu of study tools, the About panel, the exit prompt and the four
-// tool panels, which it opens and closes.
-class homemenu : public View {
+// The Home screen (`Home`): the menu of study tools, the About panel, the exit prompt and the
+// four tool panels, which it opens and closes. Its tap handlers are registered under their
+// names: `fun` (About), `fun2` to `fun5` (the tool buttons) and `closeaction` (every closeb).
+class HomeScreen : public View {
     Q_OBJECT
 public:
-    explicit homemenu(Platform& platform, QGraphicsItem* parent = nullptr);
+    explicit HomeScreen(Platform& platform, QGraphicsItem* parent = nullptr);
 
-    void fun();
-    void fun2();
-    void fun3();
-    void fun4();
-    void fun5();
-    void closeaction();
-
-private:
+    // Opens the About panel, or closes it when it shows.
+    void toggleAbout();
     // Shows one tool panel and hides the others, with the menu.
     void openTool(const QString& panel);
+    // Back to the menu, every tool panel closed.
+    void closeTools();
+
+private:
     void setState(const QString& state);
     void showOnly(std::initializer_list<const char*> shown,
                   std::initializer_list<const char*> hidden);

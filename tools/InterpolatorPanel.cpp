@@ -1,4 +1,4 @@
-#include "tools/InterpolatorMenu.h"
+#include "tools/InterpolatorPanel.h"
 
 #include "common/NumberText.h"
 #include "platform/Button.h"
@@ -133,7 +133,7 @@ private:
 
 } // namespace
 
-InterpolatorMenu::InterpolatorMenu(Platform&, QGraphicsItem* parent)
+InterpolatorPanel::InterpolatorPanel(Platform&, QGraphicsItem* parent)
     : ToolPanel(QStringLiteral("InterpolatorMenu"), QStringLiteral("Interpolator"), parent) {
     auto* hint = new Label(QStringLiteral("hint"),
                            QStringLiteral("Tap a box, then type its value on the keys."), this);
@@ -147,17 +147,17 @@ InterpolatorMenu::InterpolatorMenu(Platform&, QGraphicsItem* parent)
         field->setPos(input.marker + fieldOffset);
     }
     // The result sits in the one free box of the grid, on the row of x.
-    xxx = new PadField(QStringLiteral("xxx"), QStringLiteral("y"), false, this);
-    xxx->setPos(QPointF(1.7, -36.5) + fieldOffset);
+    result_ = new PadField(QStringLiteral("xxx"), QStringLiteral("y"), false, this);
+    result_->setPos(QPointF(1.7, -36.5) + fieldOffset);
 
     // The pad writes into the input named here; the marker is only its picture.
-    active = new Label(QStringLiteral("active"), QStringLiteral("t1"), this);
-    active->hide();
-    Highlight = new View(QStringLiteral("Highlight"), this);
-    Highlight->setRect(QRectF(fieldOffset - QPointF(2, 2), fieldSize + QSizeF(4, 4)));
-    Highlight->setBorder(theme::accent(), 3);
-    Highlight->setFill(QColor(), 10); // no fill, only the rounding of the ring
-    Highlight->setPos(inputs[1].marker);
+    activeInputName_ = new Label(QStringLiteral("active"), QStringLiteral("t1"), this);
+    activeInputName_->hide();
+    marker_ = new View(QStringLiteral("Highlight"), this);
+    marker_->setRect(QRectF(fieldOffset - QPointF(2, 2), fieldSize + QSizeF(4, 4)));
+    marker_->setBorder(theme::accent(), 3);
+    marker_->setFill(QColor(), 10); // no fill, only the rounding of the ring
+    marker_->setPos(inputs[1].marker);
 
     for (const Key& key : keys) {
         auto* button =
@@ -173,7 +173,7 @@ InterpolatorMenu::InterpolatorMenu(Platform&, QGraphicsItem* parent)
             const QString appends = QString::fromLatin1(key.appends);
             defineHandler(handler, [this, appends] { append(appends); });
         }
-        connect(button, &Button::tapped, this, [this, handler] { runHandler(handler); });
+        runHandlerOn(button, &Button::tapped, handler);
     }
     Button* clear = child<Button>(u"cls");
     clear->setStyle(Button::Style::Secondary);
@@ -188,29 +188,28 @@ InterpolatorMenu::InterpolatorMenu(Platform&, QGraphicsItem* parent)
         const QString name = QString::fromLatin1(input.name);
         const QPointF marker = input.marker;
         defineHandler(QString::fromLatin1(input.handler), [this, name, marker] {
-            Highlight->setPos(marker);
-            active->setText(name);
+            marker_->setPos(marker);
+            activeInputName_->setText(name);
         });
         const QString handler = QString::fromLatin1(input.handler);
-        connect(static_cast<PadField*>(child<Label>(name)), &PadField::tapped, this,
-                [this, handler] { runHandler(handler); });
+        runHandlerOn(static_cast<PadField*>(child<Label>(name)), &PadField::tapped, handler);
     }
 }
 
-Label* InterpolatorMenu::activeInput() const {
+Label* InterpolatorPanel::activeInput() const {
     for (const Input& input : inputs) {
-        if (active->text() == QLatin1String(input.name))
-            return child<Label>(active->text());
+        if (activeInputName_->text() == QLatin1String(input.name))
+            return child<Label>(activeInputName_->text());
     }
     return nullptr;
 }
 
-void InterpolatorMenu::append(const QString& text) {
+void InterpolatorPanel::append(const QString& text) {
     if (Label* input = activeInput())
         input->setText(input->text() + text);
 }
 
-void InterpolatorMenu::compute() {
+void InterpolatorPanel::compute() {
     const auto read = [this](const char16_t* name) {
         return readNumber(child<Label>(QStringView(name))->text().toStdString());
     };
@@ -224,10 +223,10 @@ void InterpolatorMenu::compute() {
     // rounding (a fused multiply-add), which would move results that sit near a half.
     const double product = q * (y2 - y1);
     const double r = product + y1;
-    xxx->setText(QString::fromStdString(numberText(setPrecision(r, 7))));
+    result_->setText(QString::fromStdString(numberText(roundToDecimals(r, 7))));
 }
 
-double InterpolatorMenu::setPrecision(double value, int decimals) {
+double InterpolatorPanel::roundToDecimals(double value, int decimals) {
     if (!std::isfinite(value))
         return value;
     const double scale = std::pow(10.0, decimals);
@@ -243,4 +242,4 @@ double InterpolatorMenu::setPrecision(double value, int decimals) {
 
 } // namespace tovel
 
-#include "InterpolatorMenu.moc"
+#include "InterpolatorPanel.moc"
