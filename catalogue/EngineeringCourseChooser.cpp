@@ -2,6 +2,7 @@
 
 #include "catalogue/CourseButton.h"
 #include "core/CourseTable.h"
+#include "core/Navigation.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Theme.h"
@@ -44,17 +45,17 @@ Page makePage(const QString& name, ChooserPage which, const QString& caption,
 } // namespace
 
 EngineeringCourseChooser::EngineeringCourseChooser(QGraphicsItem* parent)
-    : View(QStringLiteral("Buttons3"), parent) {
+    : View(nameText(subjectRecord(Subject::Engineering).chooser), parent) {
     setSize(theme::stageWidth, theme::contentHeight);
-    const auto [engA, bottomA] = makePage(QStringLiteral("engA"), ChooserPage::EngA,
+    const auto [engA, bottomA] = makePage(nameText(name::engA), ChooserPage::EngA,
                                           QStringLiteral("41 courses \u00b7 page 1 of 2"), this);
-    auto* loadMore = new Button(QStringLiteral("EngALoadMore"),
+    auto* loadMore = new Button(nameText(name::engALoadMore),
                                 QStringLiteral("More engineering courses  \u203a"), engA);
     loadMore->setSize(theme::stageWidth - 2 * theme::margin, 56);
     loadMore->setPos(theme::margin, bottomA + 16);
     loadMore->setFocusable(true);
 
-    const auto [engB, bottomB] = makePage(QStringLiteral("engB"), ChooserPage::EngB,
+    const auto [engB, bottomB] = makePage(nameText(name::engB), ChooserPage::EngB,
                                           QStringLiteral("41 courses \u00b7 page 2 of 2"), this);
     auto* hint = new Label(QStringLiteral("Hint"),
                            QStringLiteral("Back returns to the subjects; Engineering opens on "
@@ -74,8 +75,8 @@ EngineeringCourseChooser::EngineeringCourseChooser(QGraphicsItem* parent)
 }
 
 void EngineeringCourseChooser::showSecondPage() {
-    child(u"engA")->hide();
-    child(u"engB")->show();
+    child(nameText(name::engA))->hide();
+    child(nameText(name::engB))->show();
 }
 
 void EngineeringCourseChooser::keyOnLoadMore(int key) {

@@ -5,10 +5,10 @@
 #include "catalogue/EngineeringCourseChooser.h"
 #include "common/NumberText.h"
 #include "core/CourseListFile.h"
+#include "core/Navigation.h"
 #include "library/CoursePage.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
-#include "platform/NavigationState.h"
 #include "platform/Platform.h"
 #include "platform/Theme.h"
 
@@ -79,16 +79,16 @@ View* makeCourseList(const SubjectRecord& subject, QGraphicsItem* parent) {
 }
 
 Button* courseButtonIn(const View* chooser, const CourseRecord& course) {
-    const QString name = QString::fromLatin1(course.button);
+    const QString button = nameText(course.button);
     switch (course.chooserPage) {
     case ChooserPage::EngA:
-        return chooser->at<Button>(QStringLiteral("engA/") + name);
+        return chooser->at<Button>(nameText(name::engA) + u'/' + button);
     case ChooserPage::EngB:
-        return chooser->at<Button>(QStringLiteral("engB/") + name);
+        return chooser->at<Button>(nameText(name::engB) + u'/' + button);
     case ChooserPage::None:
         break;
     }
-    return chooser->child<Button>(name);
+    return chooser->child<Button>(button);
 }
 
 } // namespace
@@ -103,10 +103,10 @@ struct SubjectContainer::Course {
     bool previousWired = false;
 
     // The course page's surface.
-    QGraphicsObject* links() const { return page->child(u"links"); }
-    QGraphicsObject* contents() const { return page->child(u"Contents"); }
-    Label* pageNumber() const { return page->child<Label>(u"page"); }
-    Label* pageCount() const { return page->child<Label>(u"numpages"); }
+    QGraphicsObject* links() const { return page->child(nameText(name::links)); }
+    QGraphicsObject* contents() const { return page->child(nameText(name::contents)); }
+    Label* pageNumber() const { return page->child<Label>(nameText(name::page)); }
+    Label* pageCount() const { return page->child<Label>(nameText(name::numpages)); }
 
     bool onFirstPage() const { return numberIn(pageNumber()) == 1; }
     // Both texts are written as decimal numbers, so comparing them as texts is enough.
@@ -186,7 +186,7 @@ Button* SubjectContainer::pageButton(QStringView name) const {
 }
 
 void SubjectContainer::setCoursePageState() {
-    navigationState(this)->setText(QString::fromLatin1(record_.pageState));
+    emit navigationStateChosen(nameText(record_.pageState));
 }
 
 void SubjectContainer::wireCount(Course& course) {

@@ -31,6 +31,10 @@ public:
     // while it is a child of the page's Contents.
     Button* pageButton(QStringView name) const;
 
+signals:
+    // A course page is open: the container's course-page state, for the root.
+    void navigationStateChosen(const QString& state);
+
 protected:
     // The set-up wires each course button to its count and its show handler, and a tap runs
     // them in the order in which they were wired.

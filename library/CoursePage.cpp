@@ -1,5 +1,6 @@
 #include "library/CoursePage.h"
 
+#include "core/Navigation.h"
 #include "library/CourseFileRow.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
@@ -23,7 +24,7 @@ using Section = CourseListFile::Section;
 class LinksView : public View {
 public:
     explicit LinksView(QGraphicsItem* parent)
-        : View(QStringLiteral("links"), parent) {
+        : View(nameText(name::links), parent) {
         setFlag(ItemClipsChildrenToShape);
         setFlag(ItemSendsGeometryChanges);
     }
@@ -115,12 +116,12 @@ CoursePage::CoursePage(Platform& platform, const CourseRecord& course, QGraphics
     // are better loaded once the start-up's requests are on their way than before.
     const QRectF band(0, window.bottom(), 0, 50);
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    pageCountText_ = makeLabel(QStringLiteral("numpages"), QStringLiteral("1"), band,
+    pageCountText_ = makeLabel(nameText(name::numpages), QStringLiteral("1"), band,
                                theme::Type::BodyStrong, theme::text(), left, this);
     links_ = new LinksView(this);
     links_->setPos(linksOrigin);
-    (new View(QStringLiteral("Contents"), this))->setPos(contentsOrigin);
-    Label* pageNumber = makeLabel(QStringLiteral("page"), QStringLiteral("1"), band,
+    (new View(nameText(name::contents), this))->setPos(contentsOrigin);
+    Label* pageNumber = makeLabel(nameText(name::page), QStringLiteral("1"), band,
                                   theme::Type::BodyStrong, theme::text(), left, this);
     makeLabel(QStringLiteral("pageword"), QStringLiteral("Page"), band, theme::Type::Body,
               theme::textMuted(), left, this);
@@ -159,7 +160,7 @@ void CoursePage::layOutPageLine() {
     if (!std::exchange(pageLineDirty_, false))
         return;
     // One line, centred, its four words one space apart whatever the numbers' widths.
-    const std::array<Label*, 4> words{child<Label>(u"pageword"), child<Label>(u"page"),
+    const std::array<Label*, 4> words{child<Label>(u"pageword"), child<Label>(nameText(name::page)),
                                       child<Label>(u"of"), pageCountText_};
     std::array<qreal, 4> widths{};
     qreal total = 0;

@@ -7,8 +7,19 @@ namespace tovel {
 
 FixedFileRow::FixedFileRow(Platform& platform, QGraphicsItem* parent)
     : DownloadRow(platform, QStringLiteral("eng"), parent)
-    , file_(platform.settings().engFile) {
+    , file_(file(platform.settings())) {
     child<Label>(u"nam")->setText(Downloads::suggestedName(file_));
+}
+
+AppSettings::AddressSetting FixedFileRow::setting() {
+    return {QStringLiteral("EngFileUrl"),
+            QStringLiteral("the fixed file of the sample download row, which no screen shows"),
+            QStringLiteral("files/sample.pdf under ServerBaseUrl")};
+}
+
+QUrl FixedFileRow::file(const AppSettings& settings) {
+    return settings.address(
+        setting().key, settings.serverBaseUrl.resolved(QUrl(QStringLiteral("files/sample.pdf"))));
 }
 
 } // namespace tovel

@@ -1,5 +1,6 @@
 #include "members/CheckIn.h"
 
+#include "core/Navigation.h"
 #include "members/MemberStore.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
@@ -40,7 +41,7 @@ private:
 } // namespace
 
 CheckIn::CheckIn(Platform& platform, QGraphicsItem* parent)
-    : Clip(QStringLiteral("Check"), platform.clock(), loopSteps, parent)
+    : Clip(nameText(name::check), platform.clock(), loopSteps, parent)
     , platform_(platform) {
     // A strip along the bottom of the stage, clear of the sign-up screen's buttons; it lets
     // taps through, so nothing under it is ever out of reach.
@@ -81,7 +82,7 @@ void CheckIn::checkIn() {
 
 void CheckIn::completed() {
     hide();
-    childNamed(parentItem(), u"SignUp")->hide();
+    childNamed(parentItem(), nameText(name::signUp))->hide();
     gotoAndStop(1);
 }
 

@@ -1,5 +1,6 @@
 #include "members/SignUpScreen.h"
 
+#include "core/Navigation.h"
 #include "members/FormField.h"
 #include "members/MemberStore.h"
 #include "platform/Button.h"
@@ -155,7 +156,7 @@ void makeForm(QGraphicsItem* parent) {
 } // namespace
 
 SignUpScreen::SignUpScreen(Platform& platform, QGraphicsItem* parent)
-    : Clip(QStringLiteral("SignUp"), platform.clock(), 2, parent)
+    : Clip(nameText(name::signUp), platform.clock(), 2, parent)
     , platform_(platform) {
     setSize(theme::stageWidth, theme::stageHeight);
     setFill(theme::background());

@@ -1,6 +1,7 @@
 #include "members/StudyGroupForm.h"
 
 #include "core/CourseTable.h"
+#include "core/Navigation.h"
 #include "members/FormField.h"
 #include "platform/Button.h"
 #include "platform/Clip.h"
@@ -110,7 +111,7 @@ void makeForm(QGraphicsItem* parent) {
 } // namespace
 
 StudyGroupForm::StudyGroupForm(Platform& platform, QGraphicsItem* parent)
-    : View(QStringLiteral("StudyGroups"), parent)
+    : View(nameText(name::studyGroups), parent)
     , platform_(platform) {
     setSize(theme::stageWidth, theme::contentHeight);
     setFill(theme::background());

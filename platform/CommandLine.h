@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AppSettings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +22,9 @@ struct CommandLine {
     static std::optional<CommandLine> parse(const QStringList& arguments, QString* error);
 
     // What --help prints: the options, and the settings with their defaults and the file that
-    // holds them.
-    static QString usage(const QString& settingsFile);
+    // holds them: ServerBaseUrl, then the given address settings.
+    static QString usage(const QString& settingsFile,
+                         const QList<AppSettings::AddressSetting>& addressSettings);
 };
 
 } // namespace tovel

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+#include <string_view>
 
 namespace tovel {
 
@@ -31,6 +33,13 @@ inline bool isShown(const QGraphicsItem* item) {
 }
 // Walks a path of instance names separated by "/" ("Engineering/EngMenus").
 QGraphicsObject* descendantAt(const QGraphicsItem* parent, QStringView path);
+
+// An instance or handler name of the app's own tables, which are plain ASCII, as Qt text.
+inline QString nameText(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+// Such names joined into a path for descendantAt(): {"Files", "Engineering", "EngMenus"}.
+QString namePath(std::initializer_list<std::string_view> names);
 
 // A named view of the screen tree: a light item with a size, an optional rounded fill, and
 // named children. Screens derive from it and build their designed children in their

@@ -1,9 +1,9 @@
 #include "shell/FilesScreen.h"
 
 #include "catalogue/SubjectContainer.h"
+#include "core/Navigation.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
-#include "platform/NavigationState.h"
 #include "platform/Platform.h"
 #include "platform/Theme.h"
 
@@ -79,7 +79,7 @@ private:
 } // namespace
 
 FilesScreen::FilesScreen(Platform& platform, QGraphicsItem* parent)
-    : View(QStringLiteral("Files"), parent) {
+    : View(nameText(name::files), parent) {
     setSize(theme::stageWidth, theme::contentHeight);
 
     auto* heading = new Label(QStringLiteral("heading"), QStringLiteral("Course library"), this);
@@ -99,15 +99,19 @@ FilesScreen::FilesScreen(Platform& platform, QGraphicsItem* parent)
     }
     // The containers lie over the subject buttons; while a container shows neither its
     // chooser nor its holder, it lets the taps through to the buttons.
-    for (const SubjectRecord& subject : subjects())
-        makeSubjectContainer(platform, subject.subject, this);
+    for (const SubjectRecord& subject : subjects()) {
+        connect(makeSubjectContainer(platform, subject.subject, this),
+                &SubjectContainer::navigationStateChosen, this,
+                &FilesScreen::navigationStateChosen);
+    }
 
     // Set-up.
-    for (const auto* name : {"Engineering", "Physics", "Chemistry", "Language", "Calculus"})
-        child(QString::fromLatin1(name))->hide();
+    for (const Subject subject : {Subject::Engineering, Subject::Physics, Subject::Chemistry,
+                                  Subject::Language, Subject::Calculus})
+        child(nameText(subjectRecord(subject).instance))->hide();
     for (const Subject subject : {Subject::Chemistry, Subject::Physics, Subject::Engineering,
                                   Subject::Language, Subject::Calculus}) {
-        const QString button = QString::fromLatin1(subjectRecord(subject).subjectButton);
+        const QString button = nameText(subjectRecord(subject).subjectButton);
         const QString handler = QStringLiteral("show") + button;
         defineHandler(handler, [this, subject] { showSubject(subject); });
         runHandlerOn(child<Button>(button), &Button::tapped, handler);
@@ -116,21 +120,21 @@ FilesScreen::FilesScreen(Platform& platform, QGraphicsItem* parent)
 
 void FilesScreen::showSubject(Subject shown) {
     for (const SubjectRecord& subject : subjects()) {
-        View* container = child<View>(QString::fromLatin1(subject.instance));
+        View* container = child<View>(nameText(subject.instance));
         if (subject.subject != shown) {
             container->hide();
             continue;
         }
         container->show();
-        container->child(QString::fromLatin1(subject.chooser))->show();
-        container->child(QString::fromLatin1(subject.holder))->hide();
+        container->child(nameText(subject.chooser))->show();
+        container->child(nameText(subject.holder))->hide();
         if (subject.subject == Subject::Engineering) {
             // The engineering subject always opens on its first page of course buttons.
-            container->at(u"Buttons3/engA")->show();
-            container->at(u"Buttons3/engB")->hide();
+            container->at(namePath({subject.chooser, name::engA}))->show();
+            container->at(namePath({subject.chooser, name::engB}))->hide();
         }
     }
-    navigationState(this)->setText(QStringLiteral("submain"));
+    emit navigationStateChosen(nameText(state::submain));
 }
 
 } // namespace tovel

@@ -21,6 +21,11 @@ public:
     void showLanguageCourses() { showSubject(Subject::Language); }
     void showCalculusCourses() { showSubject(Subject::Calculus); }
 
+signals:
+    // What is now open, for the root's navigation state: "submain" for a subject's course
+    // buttons, a container's course-page state for a course page.
+    void navigationStateChosen(const QString& state);
+
 private:
     void showSubject(Subject subject);
 };

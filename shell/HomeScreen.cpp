@@ -1,8 +1,8 @@
 #include "shell/HomeScreen.h"
 
+#include "core/Navigation.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
-#include "platform/NavigationState.h"
 #include "platform/Platform.h"
 #include "platform/Theme.h"
 #include "tools/GpaPanel.h"
@@ -19,16 +19,16 @@ namespace tovel {
 namespace {
 
 struct Tool {
-    const char* panel;   // the panel's instance name
-    const char* button;  // its button inside Gadgets
-    const char* handler; // the button's tap handler
+    std::string_view panel;   // the panel's instance name
+    std::string_view button;  // its button inside Gadgets
+    std::string_view handler; // the button's tap handler
 };
 
 constexpr std::array<Tool, 4> tools{{
-    {"InterpolatorMenu", "Interpolator", "fun2"},
-    {"SteamTables", "SteamTables", "fun3"},
-    {"QuickLinks", "QuickLinks", "fun4"},
-    {"GPACalculator", "GPA", "fun5"},
+    {name::interpolatorMenu, "Interpolator", "fun2"},
+    {name::steamTables, "SteamTables", "fun3"},
+    {name::quickLinks, "QuickLinks", "fun4"},
+    {name::gpaCalculator, "GPA", "fun5"},
 }};
 
 // A large tile of the tool menu: a symbol, the tool's name and what it does.
@@ -72,7 +72,7 @@ private:
 };
 
 View* makeMain(QGraphicsItem* parent) {
-    auto* main = new View(QStringLiteral("Main"), parent);
+    auto* main = new View(nameText(name::menu), parent);
     main->setRect(QRectF(0, 0, 448, 176));
     main->setPos(theme::margin, 68);
     main->setFill(theme::primary(), theme::radius);
@@ -93,7 +93,7 @@ View* makeMain(QGraphicsItem* parent) {
 }
 
 View* makeGadgets(QGraphicsItem* parent) {
-    auto* gadgets = new View(QStringLiteral("Gadgets"), parent);
+    auto* gadgets = new View(nameText(name::gadgets), parent);
     gadgets->setRect(QRectF(0, 0, 448, 408));
     gadgets->setPos(theme::margin, 260);
     new ToolTile(QStringLiteral("GPA"), QStringLiteral("A+"), QStringLiteral("GPA"),
@@ -114,7 +114,7 @@ View* makeGadgets(QGraphicsItem* parent) {
 }
 
 View* makeAboutMenu(QGraphicsItem* parent) {
-    auto* about = new View(QStringLiteral("AboutMenu"), parent);
+    auto* about = new View(nameText(name::aboutMenu), parent);
     about->setSize(theme::stageWidth, theme::contentHeight);
     about->setFill(theme::background());
     about->setBlocksTaps(true);
@@ -151,7 +151,7 @@ View* makeExitMenu(QGraphicsItem* parent) {
     // The prompt's place on the stage, over the top bar; what the student sees there is
     // drawn by the root above the whole app (ExitPrompt), for as long as this view is on
     // screen.
-    auto* exit = new View(QStringLiteral("exitmenu"), parent);
+    auto* exit = new View(nameText(name::exitmenu), parent);
     exit->setRect(QRectF(QPointF(), exitPromptArea.size()));
     exit->setPos(exitPromptArea.topLeft() - QPointF(0, theme::contentTop));
     return exit;
@@ -160,7 +160,7 @@ View* makeExitMenu(QGraphicsItem* parent) {
 } // namespace
 
 HomeScreen::HomeScreen(Platform& platform, QGraphicsItem* parent)
-    : View(QStringLiteral("Home"), parent) {
+    : View(nameText(name::home), parent) {
     setSize(theme::stageWidth, theme::contentHeight);
 
     makeMain(this);
@@ -180,59 +180,52 @@ HomeScreen::HomeScreen(Platform& platform, QGraphicsItem* parent)
     makeExitMenu(this)->setZValue(3);
 
     // Set-up.
-    for (const auto* name : {"AboutMenu", "exitmenu", "InterpolatorMenu", "SteamTables",
-                             "QuickLinks", "GPACalculator"})
-        child(QString::fromLatin1(name))->hide();
-    child(u"Main")->show();
+    showOnly({name::menu}, {name::aboutMenu, name::exitmenu, name::interpolatorMenu,
+                            name::steamTables, name::quickLinks, name::gpaCalculator});
     defineHandler(QStringLiteral("fun"), [this] { toggleAbout(); });
     runHandlerOn(about, &Button::tapped, QStringLiteral("fun"));
     for (const Tool& tool : tools) {
-        const QString panel = QString::fromLatin1(tool.panel);
-        const QString handler = QString::fromLatin1(tool.handler);
+        const std::string_view panel = tool.panel;
+        const QString handler = nameText(tool.handler);
         defineHandler(handler, [this, panel] { openTool(panel); });
-        runHandlerOn(at<Button>(QStringLiteral("Gadgets/") + QString::fromLatin1(tool.button)),
-                     &Button::tapped, handler);
+        runHandlerOn(at<Button>(namePath({name::gadgets, tool.button})), &Button::tapped, handler);
     }
     defineHandler(QStringLiteral("closeaction"), [this] { closeTools(); });
     for (const Tool& tool : tools) {
-        runHandlerOn(at<Button>(QString::fromLatin1(tool.panel) + QStringLiteral("/closeb")),
-                     &Button::tapped, QStringLiteral("closeaction"));
+        runHandlerOn(at<Button>(namePath({tool.panel, name::closeButton})), &Button::tapped,
+                     QStringLiteral("closeaction"));
     }
 }
 
-void HomeScreen::setState(const QString& state) {
-    navigationState(this)->setText(state);
-}
-
-void HomeScreen::showOnly(std::initializer_list<const char*> shown,
-                          std::initializer_list<const char*> hidden) {
-    for (const char* name : shown)
-        child(QString::fromLatin1(name))->show();
-    for (const char* name : hidden)
-        child(QString::fromLatin1(name))->hide();
+void HomeScreen::showOnly(std::initializer_list<std::string_view> shown,
+                          std::initializer_list<std::string_view> hidden) {
+    for (const std::string_view view : shown)
+        child(nameText(view))->show();
+    for (const std::string_view view : hidden)
+        child(nameText(view))->hide();
 }
 
 void HomeScreen::toggleAbout() {
-    if (!isShown(child(u"AboutMenu"))) {
-        showOnly({"AboutMenu"}, {"Main", "Gadgets", "exitmenu"});
-        setState(QStringLiteral("main"));
+    if (!isShown(child(nameText(name::aboutMenu)))) {
+        showOnly({name::aboutMenu}, {name::menu, name::gadgets, name::exitmenu});
+        emit navigationStateChosen(nameText(state::main));
     } else {
-        showOnly({"Main", "Gadgets"}, {"AboutMenu", "exitmenu"});
-        setState(QStringLiteral("home"));
+        showOnly({name::menu, name::gadgets}, {name::aboutMenu, name::exitmenu});
+        emit navigationStateChosen(nameText(state::home));
     }
 }
 
-void HomeScreen::openTool(const QString& panel) {
+void HomeScreen::openTool(std::string_view panel) {
     for (const Tool& tool : tools)
-        child(QString::fromLatin1(tool.panel))->setVisible(panel == QLatin1String(tool.panel));
-    showOnly({}, {"Main", "Gadgets", "exitmenu"});
-    setState(QStringLiteral("main"));
+        child(nameText(tool.panel))->setVisible(tool.panel == panel);
+    showOnly({}, {name::menu, name::gadgets, name::exitmenu});
+    emit navigationStateChosen(nameText(state::main));
 }
 
 void HomeScreen::closeTools() {
-    showOnly({"Main", "Gadgets"},
-             {"InterpolatorMenu", "SteamTables", "QuickLinks", "GPACalculator", "exitmenu"});
-    setState(QStringLiteral("home"));
+    showOnly({name::menu, name::gadgets}, {name::interpolatorMenu, name::steamTables,
+                                           name::quickLinks, name::gpaCalculator, name::exitmenu});
+    emit navigationStateChosen(nameText(state::home));
 }
 
 } // namespace tovel

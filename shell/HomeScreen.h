@@ -2,6 +2,9 @@
 
 #include "platform/View.h"
 
+#include <initializer_list>
+#include <string_view>
+
 namespace tovel {
 
 class Platform;
@@ -21,14 +24,17 @@ public:
     // Opens the About panel, or closes it when it shows.
     void toggleAbout();
     // Shows one tool panel and hides the others, with the menu.
-    void openTool(const QString& panel);
+    void openTool(std::string_view panel);
     // Back to the menu, every tool panel closed.
     void closeTools();
 
+signals:
+    // What is now open, for the root's navigation state: "main" or "home".
+    void navigationStateChosen(const QString& state);
+
 private:
-    void setState(const QString& state);
-    void showOnly(std::initializer_list<const char*> shown,
-                  std::initializer_list<const char*> hidden);
+    void showOnly(std::initializer_list<std::string_view> shown,
+                  std::initializer_list<std::string_view> hidden);
 };
 
 } // namespace tovel

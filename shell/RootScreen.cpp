@@ -1,6 +1,7 @@
 #include "shell/RootScreen.h"
 
 #include "core/CourseTable.h"
+#include "core/Navigation.h"
 #include "members/CheckIn.h"
 #include "members/SignUpScreen.h"
 #include "members/StudyGroupForm.h"
@@ -20,20 +21,23 @@ namespace tovel {
 namespace {
 
 struct Tab {
-    const char* button;
-    const char* screen;
-    const char* label;
-    const char* handler;
+    std::string_view button;
+    std::string_view screen;
+    std::string_view label;
+    std::string_view handler;
 };
 
 constexpr std::array<Tab, 4> tabs{{
-    {"hometab", "Home", "Home", "showhome"},
-    {"filestab", "Files", "Files", "showfiles"},
-    {"studygroupstab", "StudyGroups", "Study Groups", "showstudygroups"},
-    {"coursesmaptab", "CoursesMap", "Courses Map", "showmap"},
+    {"hometab", name::home, "Home", "showhome"},
+    {"filestab", name::files, "Files", "showfiles"},
+    {"studygroupstab", name::studyGroups, "Study Groups", "showstudygroups"},
+    {"coursesmaptab", name::coursesMap, "Courses Map", "showmap"},
 }};
 
-constexpr std::array<const char*, 4> screens{"Home", "Files", "StudyGroups", "CoursesMap"};
+// The Home panels that Back in "main" closes.
+constexpr std::array<std::string_view, 6> homePanels{name::exitmenu,      name::aboutMenu,
+                                                     name::gpaCalculator, name::steamTables,
+                                                     name::quickLinks,    name::interpolatorMenu};
 
 // The bar across the top of every screen.
 View* makeTopBar(QGraphicsItem* parent) {
@@ -102,8 +106,7 @@ RootScreen::RootScreen(Platform& platform, QGraphicsItem* parent)
     tabBar->setFill(theme::primary());
     const qreal tabWidth = theme::stageWidth / tabs.size();
     for (std::size_t i = 0; i < tabs.size(); ++i) {
-        auto* tab = new Button(QString::fromLatin1(tabs[i].button),
-                               QString::fromLatin1(tabs[i].label), this);
+        auto* tab = new Button(nameText(tabs[i].button), nameText(tabs[i].label), this);
         tab->setStyle(Button::Style::Tab);
         tab->setSize(tabWidth, theme::tabBarHeight);
         tab->setPos(tabWidth * static_cast<qreal>(i), theme::stageHeight - theme::tabBarHeight);
@@ -115,7 +118,7 @@ RootScreen::RootScreen(Platform& platform, QGraphicsItem* parent)
     auto* check = new CheckIn(platform, this);
     check->setZValue(11);
 
-    makeExitPrompt(this, home->child(u"exitmenu"))->setZValue(20);
+    makeExitPrompt(this, home->child(nameText(name::exitmenu)))->setZValue(20);
 
     // The sign-up screen is opaque and covers the whole stage: while it shows, the app under
     // it is left undrawn (its own flags untouched), which spares the first frame the fonts
@@ -129,40 +132,43 @@ RootScreen::RootScreen(Platform& platform, QGraphicsItem* parent)
     connect(signUp, &QGraphicsObject::visibleChanged, this, cover);
     cover();
 
-    auto* navigation = new Label(QStringLiteral("pagecontroller"), QString(), this);
+    auto* navigation = new Label(nameText(name::pagecontroller), QString(), this);
     navigation->hide();
+    // Home, Files and the subject containers in Files choose the state of what they open.
+    connect(home, &HomeScreen::navigationStateChosen, this, &RootScreen::setState);
+    connect(files, &FilesScreen::navigationStateChosen, this, &RootScreen::setState);
 
     // Set-up.
-    setState(QStringLiteral("home"));
+    setState(nameText(state::home));
     platform_.keys().listen(this, [this](KeyPress& press) { handleKey(press); });
     files->hide();
     home->show();
     map->hide();
     studyGroups->hide();
     for (const Tab& tab : tabs) {
-        const QString screen = QString::fromLatin1(tab.screen);
-        const QString handler = QString::fromLatin1(tab.handler);
+        const std::string_view screen = tab.screen;
+        const QString handler = nameText(tab.handler);
         defineHandler(handler, [this, screen] { showTab(screen); });
-        runHandlerOn(child<Button>(QString::fromLatin1(tab.button)), &Button::tapped, handler);
+        runHandlerOn(child<Button>(nameText(tab.button)), &Button::tapped, handler);
     }
     markTabs();
 }
 
 QString RootScreen::state() const {
-    return child<Label>(u"pagecontroller")->text();
+    return child<Label>(nameText(name::pagecontroller))->text();
 }
 
 void RootScreen::setState(const QString& state) {
-    child<Label>(u"pagecontroller")->setText(state);
+    child<Label>(nameText(name::pagecontroller))->setText(state);
 }
 
-void RootScreen::showTab(const QString& screen) {
-    for (const char* name : screens)
-        child(QString::fromLatin1(name))->setVisible(screen == QLatin1String(name));
+void RootScreen::showTab(std::string_view screen) {
+    for (const Tab& tab : tabs)
+        child(nameText(tab.screen))->setVisible(tab.screen == screen);
     for (const SubjectRecord& subject : subjects())
-        at(QStringLiteral("Files/") + QString::fromLatin1(subject.instance))->hide();
-    at(u"Home/exitmenu")->hide();
-    setState(QStringLiteral("main"));
+        at(namePath({name::files, subject.instance}))->hide();
+    at(namePath({name::home, name::exitmenu}))->hide();
+    setState(nameText(state::main));
     markTabs();
 }
 
@@ -171,11 +177,11 @@ void RootScreen::handleKey(KeyPress& press) {
         press.cancelDefault = true;
         back();
     } else if (Keys::isMenu(press.key)) {
-        child(u"Files")->hide();
-        at(u"Home/exitmenu")->hide();
-        child(u"CoursesMap")->hide();
-        child(u"StudyGroups")->hide();
-        child(u"Home")->show();
+        child(nameText(name::files))->hide();
+        at(namePath({name::home, name::exitmenu}))->hide();
+        child(nameText(name::coursesMap))->hide();
+        child(nameText(name::studyGroups))->hide();
+        child(nameText(name::home))->show();
     } else {
         return;
     }
@@ -184,39 +190,34 @@ void RootScreen::handleKey(KeyPress& press) {
 
 void RootScreen::back() {
     const QString state = this->state();
-    if (state == u"home") {
-        at(u"Home/exitmenu")->show();
-        setState(QStringLiteral("exit"));
-    } else if (state == u"exit") {
+    if (state == nameText(state::home)) {
+        at(namePath({name::home, name::exitmenu}))->show();
+        setState(nameText(state::exit));
+    } else if (state == nameText(state::exit)) {
         platform_.appExit().quit();
-    } else if (state == u"main") {
-        at(u"Home/Gadgets")->show();
-        at(u"Home/Main")->show();
-        child(u"Home")->show();
-        for (const auto* name : {"exitmenu", "AboutMenu", "GPACalculator", "SteamTables",
-                                 "QuickLinks", "InterpolatorMenu"})
-            at(QStringLiteral("Home/") + QString::fromLatin1(name))->hide();
-        child(u"Files")->hide();
-        child(u"CoursesMap")->hide();
-        child(u"StudyGroups")->hide();
-        setState(QStringLiteral("home"));
-    } else if (state == u"submain") {
-        at(u"Home/exitmenu")->hide();
+    } else if (state == nameText(state::main)) {
+        at(namePath({name::home, name::gadgets}))->show();
+        at(namePath({name::home, name::menu}))->show();
+        child(nameText(name::home))->show();
+        for (const std::string_view panel : homePanels)
+            at(namePath({name::home, panel}))->hide();
+        child(nameText(name::files))->hide();
+        child(nameText(name::coursesMap))->hide();
+        child(nameText(name::studyGroups))->hide();
+        setState(nameText(state::home));
+    } else if (state == nameText(state::submain)) {
+        at(namePath({name::home, name::exitmenu}))->hide();
         for (const SubjectRecord& subject : subjects())
-            at(QStringLiteral("Files/%1/%2")
-                   .arg(QLatin1String(subject.instance), QLatin1String(subject.chooser)))
-                ->hide();
-        setState(QStringLiteral("main"));
+            at(namePath({name::files, subject.instance, subject.chooser}))->hide();
+        setState(nameText(state::main));
     } else {
         for (const SubjectRecord& subject : subjects()) {
-            if (state != QLatin1String(subject.pageState))
+            if (state != nameText(subject.pageState))
                 continue;
-            const QString container =
-                QStringLiteral("Files/") + QString::fromLatin1(subject.instance) + u'/';
-            at(container + QString::fromLatin1(subject.chooser))->show();
-            at(container + QString::fromLatin1(subject.holder))->hide();
-            at(u"Home/exitmenu")->hide();
-            setState(QStringLiteral("submain"));
+            at(namePath({name::files, subject.instance, subject.chooser}))->show();
+            at(namePath({name::files, subject.instance, subject.holder}))->hide();
+            at(namePath({name::home, name::exitmenu}))->hide();
+            setState(nameText(state::submain));
             return;
         }
         // Any other text names no state; Back then only keeps the system from acting.
@@ -225,8 +226,7 @@ void RootScreen::back() {
 
 void RootScreen::markTabs() {
     for (const Tab& tab : tabs) {
-        child<Button>(QString::fromLatin1(tab.button))
-            ->setSelected(isShown(child(QString::fromLatin1(tab.screen))));
+        child<Button>(nameText(tab.button))->setSelected(isShown(child(nameText(tab.screen))));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/View.h"
 
+#include <string_view>
+
 namespace tovel {
 
 class Button;
@@ -27,7 +29,7 @@ public:
 private:
     void setState(const QString& state);
     // Shows the tab's screen and hides the others, with every subject container.
-    void showTab(const QString& screen);
+    void showTab(std::string_view screen);
     void back();
     // The tab bar marks the tab whose screen is showing.
     void markTabs();

@@ -1,6 +1,7 @@
 #include "tools/GpaPanel.h"
 
 #include "common/NumberText.h"
+#include "core/Navigation.h"
 #include "platform/Button.h"
 #include "platform/DropDown.h"
 #include "platform/Label.h"
@@ -68,7 +69,7 @@ Label* caption(const QString& name, const QString& text, const QRectF& box, QGra
 } // namespace
 
 GpaPanel::GpaPanel(Platform&, QGraphicsItem* parent)
-    : ToolPanel(QStringLiteral("GPACalculator"), QStringLiteral("GPA calculator"), parent) {
+    : ToolPanel(nameText(name::gpaCalculator), QStringLiteral("GPA calculator"), parent) {
     storedHours_.fill(std::numeric_limits<double>::quiet_NaN());
     storedPoints_.fill(std::numeric_limits<double>::quiet_NaN());
 

@@ -1,6 +1,7 @@
 #include "tools/InterpolatorPanel.h"
 
 #include "common/NumberText.h"
+#include "core/Navigation.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
@@ -134,7 +135,7 @@ private:
 } // namespace
 
 InterpolatorPanel::InterpolatorPanel(Platform&, QGraphicsItem* parent)
-    : ToolPanel(QStringLiteral("InterpolatorMenu"), QStringLiteral("Interpolator"), parent) {
+    : ToolPanel(nameText(name::interpolatorMenu), QStringLiteral("Interpolator"), parent) {
     auto* hint = new Label(QStringLiteral("hint"),
                            QStringLiteral("Tap a box, then type its value on the keys."), this);
     hint->setFont(theme::font(theme::Type::Caption));

@@ -1,5 +1,6 @@
 #include "tools/QuickLinksPanel.h"
 
+#include "core/Navigation.h"
 #include "platform/Button.h"
 #include "platform/Platform.h"
 #include "platform/Theme.h"
@@ -19,8 +20,8 @@ struct Link {
     const char* title;
 };
 
-// One entry a settings entry: entry n is AppSettings::quickLinks[n - 1].
-constexpr std::array<Link, AppSettings::quickLinkCount> links{{
+// Entry n opens the address of the setting QuickLink<n>.
+constexpr std::array<Link, QuickLinksPanel::linkCount> links{{
     {"but1", "fun", "University home page"},
     {"but2", "fun2", "Registration (old site)"},
     {"but3", "fun3", "TovelApp website"},
@@ -32,6 +33,25 @@ constexpr std::array<Link, AppSettings::quickLinkCount> links{{
     {"but9", "fun9", "Registration on social media"},
     {"but10", "fun10", "Students' group on social media"},
 }};
+
+// Placeholders for the university's own pages: a deployment sets the real addresses in the
+// settings file. Entry 3 is the makers' own site, the root of their server.
+constexpr std::array<const char*, QuickLinksPanel::linkCount> defaultLinks{
+    "https://www.university.example/",
+    "https://registration.university.example/index_old.html",
+    nullptr,
+    "https://engineering.university.example/ar/staff",
+    "https://staff.engineering.university.example/lecturer/",
+    "https://lecturer.sitebuilder.example/",
+    "https://lecturer.hostedsites.example/",
+    "https://another-lecturer.hostedsites.example/",
+    "https://social.example/university.registration",
+    "https://social.example/groups/engineering.students",
+};
+
+QString settingKey(std::size_t entry) {
+    return QStringLiteral("QuickLink%1").arg(entry + 1);
+}
 
 // A row of the list: what the page is, and under it where it lives, so that a student knows
 // which site is about to open.
@@ -77,11 +97,12 @@ private:
 } // namespace
 
 QuickLinksPanel::QuickLinksPanel(Platform& platform, QGraphicsItem* parent)
-    : ToolPanel(QStringLiteral("QuickLinks"), QStringLiteral("Quick links"), parent) {
+    : ToolPanel(nameText(name::quickLinks), QStringLiteral("Quick links"), parent) {
     constexpr qreal rowHeight = 54;
     constexpr qreal rowGap = 4;
+    const std::array<QUrl, linkCount> configured = addresses(platform.settings());
     for (std::size_t i = 0; i < links.size(); ++i) {
-        const QUrl address = platform.settings().quickLinks[i];
+        const QUrl address = configured[i];
         auto* row = new LinkRow(QString::fromLatin1(links[i].button),
                                 QString::fromLatin1(links[i].title), address, this);
         row->setSize(theme::stageWidth - 2 * theme::margin, rowHeight);
@@ -92,6 +113,28 @@ QuickLinksPanel::QuickLinksPanel(Platform& platform, QGraphicsItem* parent)
         });
         runHandlerOn(row, &Button::tapped, handler);
     }
+}
+
+QList<AppSettings::AddressSetting> QuickLinksPanel::settings() {
+    QList<AppSettings::AddressSetting> list;
+    for (std::size_t i = 0; i < defaultLinks.size(); ++i) {
+        list.push_back({settingKey(i), QStringLiteral("quick link %1 of Home").arg(i + 1),
+                        defaultLinks[i] ? QString::fromLatin1(defaultLinks[i])
+                                        : QStringLiteral("the root of ServerBaseUrl")});
+    }
+    return list;
+}
+
+std::array<QUrl, QuickLinksPanel::linkCount>
+QuickLinksPanel::addresses(const AppSettings& settings) {
+    std::array<QUrl, linkCount> addresses;
+    for (std::size_t i = 0; i < defaultLinks.size(); ++i) {
+        const QUrl fallback = defaultLinks[i]
+                                  ? QUrl(QString::fromLatin1(defaultLinks[i]))
+                                  : settings.serverBaseUrl.resolved(QUrl(QStringLiteral("/")));
+        addresses[i] = settings.address(settingKey(i), fallback);
+    }
+    return addresses;
 }
 
 } // namespace tovel

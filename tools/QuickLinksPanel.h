@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/AppSettings.h"
 #include "tools/ToolPanel.h"
+
+#include <array>
 
 namespace tovel {
 
@@ -12,7 +15,14 @@ class Platform;
 class QuickLinksPanel : public ToolPanel {
     Q_OBJECT
 public:
+    static constexpr int linkCount = 10;
+
     explicit QuickLinksPanel(Platform& platform, QGraphicsItem* parent = nullptr);
+
+    // The settings of the ten addresses, QuickLink1 to QuickLink10, and what each is when the
+    // settings file does not set it.
+    static QList<AppSettings::AddressSetting> settings();
+    static std::array<QUrl, linkCount> addresses(const AppSettings& settings);
 };
 
 } // namespace tovel

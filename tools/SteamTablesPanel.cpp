@@ -1,6 +1,7 @@
 #include "tools/SteamTablesPanel.h"
 
 #include "common/NumberText.h"
+#include "core/Navigation.h"
 #include "platform/Button.h"
 #include "platform/DropDown.h"
 #include "platform/Label.h"
@@ -114,7 +115,7 @@ public:
 } // namespace
 
 SteamTablesPanel::SteamTablesPanel(Platform& platform, QGraphicsItem* parent)
-    : ToolPanel(QStringLiteral("SteamTables"), QStringLiteral("Steam tables"), parent) {
+    : ToolPanel(nameText(name::steamTables), QStringLiteral("Steam tables"), parent) {
     tableChoice_ = new DropDown(QStringLiteral("cbproperty"), this);
     tableChoice_->setItems(
         {QStringLiteral("By temperature (\u00b0C)"), QStringLiteral("By pressure (kPa)")});

@@ -1,5 +1,6 @@
 #include "tools/ToolPanel.h"
 
+#include "core/Navigation.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Theme.h"
@@ -12,7 +13,7 @@ ToolPanel::ToolPanel(const QString& name, const QString& title, QGraphicsItem* p
     setFill(theme::background());
     // The panel lies over the menu: taps on its empty parts must not reach what is beneath.
     setBlocksTaps(true);
-    auto* closeb = new Button(QStringLiteral("closeb"), QStringLiteral("\u2039 Close"), this);
+    auto* closeb = new Button(nameText(name::closeButton), QStringLiteral("\u2039 Close"), this);
     closeb->setStyle(Button::Style::Secondary);
     closeb->setSize(96, theme::touchSize);
     closeb->setPos(theme::margin, 10);

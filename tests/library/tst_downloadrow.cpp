@@ -44,7 +44,7 @@ void writeAll(const QString& path, const QByteArray& bytes) {
 
 AppSettings settingsFor(Kind kind, const QString& address, AppSettings settings) {
     if (kind == Kind::FixedFile && !address.isEmpty())
-        settings.engFile = QUrl(address);
+        settings.addresses[FixedFileRow::setting().key] = QUrl(address);
     return settings;
 }
 

@@ -4,6 +4,7 @@
 #include "MembersKit.h"
 #include "ServerProcess.h"
 #include "TestKit.h"
+#include "core/Navigation.h"
 #include "members/CheckIn.h"
 #include "platform/Button.h"
 #include "platform/Clip.h"
@@ -260,7 +261,7 @@ void tst_SignUp::signUpScreenStartsAtWelcome() {
     // The screen holds the app beneath it: the tab bar does not answer.
     stage.tap(QStringLiteral("filestab"));
     QVERIFY(!stage.shown(QStringLiteral("Files")));
-    QCOMPARE(stage.root().state(), QStringLiteral("home"));
+    QCOMPARE(stage.root().state(), nameText(state::home));
     // The form is not in reach before the student asks for it.
     stage.tap(QStringLiteral("SignUp/uid"));
     stage.type(QStringLiteral("42"));

@@ -3,6 +3,7 @@
 #include "TestKit.h"
 
 #include "catalogue/SubjectContainer.h"
+#include "core/Navigation.h"
 #include "platform/Button.h"
 #include "platform/DropDown.h"
 #include "platform/Label.h"
@@ -222,7 +223,7 @@ void FaultsTest::downloadToAPlaceThatCannotBeWritten() {
     QVERIFY(QDir(folder.filePath(QStringLiteral("folder"))).isEmpty());
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("missing"))));
     stage.key(Qt::Key_Escape);
-    QCOMPARE(stage.root().state(), QStringLiteral("submain"));
+    QCOMPARE(stage.root().state(), nameText(state::submain));
 }
 
 QTEST_MAIN(FaultsTest)

@@ -1,9 +1,9 @@
 #include "ToolApp.h"
 
 #include "common/NumberText.h"
+#include "core/Navigation.h"
 #include "platform/DropDown.h"
 #include "platform/Label.h"
-#include "platform/NavigationState.h"
 #include "platform/TextField.h"
 #include "platform/VariablesLoader.h"
 #include "tools/SteamTableText.h"
@@ -481,7 +481,7 @@ void SteamTablesTest::typedInputAndStateKeptWhenReopened() {
     QVERIFY(!app_->stage.onScreen(QStringLiteral("Home/SteamTables")));
     app_->stage.tap(QStringLiteral("Home/Gadgets/SteamTables"));
     QVERIFY(app_->stage.onScreen(QStringLiteral("Home/SteamTables")));
-    QCOMPARE(navigationState(&app_->stage.root())->text(), QStringLiteral("main"));
+    QCOMPARE(app_->stage.root().state(), nameText(state::main));
     QCOMPARE(inp->text(), QStringLiteral("1.25"));
     QCOMPARE(
         app_->stage.item<DropDown>(QStringLiteral("Home/SteamTables/cbproperty"))->selectedIndex(),
