@@ -57,14 +57,11 @@ EngineeringCourseChooser::EngineeringCourseChooser(QGraphicsItem* parent)
 
     const auto [engB, bottomB] = makePage(nameText(name::engB), ChooserPage::EngB,
                                           QStringLiteral("41 courses \u00b7 page 2 of 2"), this);
-    auto* hint = new Label(QStringLiteral("Hint"),
-                           QStringLiteral("Back returns to the subjects; Engineering opens on "
-                                          "page 1 again."),
-                           engB);
-    hint->setColor(theme::textMuted());
-    hint->setWordWrap(true);
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setRect(QRectF(theme::margin, bottomB + 16, theme::stageWidth - 2 * theme::margin, 48));
+    addLabel(engB, QStringLiteral("Hint"),
+             QStringLiteral("Back returns to the subjects; Engineering opens on "
+                            "page 1 again."),
+             QRectF(theme::margin, bottomB + 16, theme::stageWidth - 2 * theme::margin, 48),
+             {.colour = theme::textMuted(), .alignment = Qt::AlignCenter, .wordWrap = true});
 
     // Set-up.
     defineHandler(QStringLiteral("fun"), [this] { showSecondPage(); });

@@ -12,12 +12,12 @@ class Button;
 class Platform;
 
 // The view of one subject inside the Files screen, made from the course table: its course
-// chooser (the course buttons) and its page holder (the course pages), and for each course a
-// next and a previous page button and four handlers: the count, which decides from the list
-// file whether the course page gets its page buttons, the next and previous page turns, and
-// the show handler, which opens the course page. The handlers are registered under the
-// course's names from the table ("vib", "more", "less", "showvibrations"), so one piece of
-// code serves all 54 courses.
+// chooser (the course buttons) and its page holder (the course pages), and for each course its
+// paging (CoursePaging: the page buttons and the page turns) and four handlers: the count,
+// which decides from the list file whether the course page gets its page buttons, the next and
+// previous page turns, and the show handler, which opens the course page. The handlers are
+// registered under the course's names from the table ("vib", "more", "less", "showvibrations"), so
+// one piece of code serves all 54 courses.
 class SubjectContainer : public View {
     Q_OBJECT
 public:
@@ -53,20 +53,7 @@ private:
     void wireShow(Course& course);
 
     void countCourseLinks(Course& course);
-    // The next and previous handlers (`more<N>`, `less<N>`).
-    void nextPage(Course& course);
-    void previousPage(Course& course);
     void showCourseLinks(Course& course);
-
-    void turnPage(Course& course, int by);
-    // The page buttons as the page now stands: off on the last page (next) or the first
-    // (previous), otherwise on, and wired.
-    void placeNext(Course& course);
-    void placePrevious(Course& course);
-    void putNext(Course& course);
-    void putPrevious(Course& course);
-    void wireNext(Course& course);
-    void wirePrevious(Course& course);
 
     Platform& platform_;
     const SubjectRecord& record_;

@@ -91,16 +91,6 @@ QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-Label* makeLabel(const QString& name, const QString& text, const QRectF& rect, theme::Type type,
-                 const QColor& colour, Qt::Alignment alignment, QGraphicsItem* parent) {
-    auto* label = new Label(name, text, parent);
-    label->setRect(rect);
-    label->setFont(theme::font(type));
-    label->setColor(colour);
-    label->setAlignment(alignment);
-    return label;
-}
-
 } // namespace
 
 CoursePage::CoursePage(Platform& platform, const CourseRecord& course, QGraphicsItem* parent)
@@ -115,25 +105,21 @@ CoursePage::CoursePage(Platform& platform, const CourseRecord& course, QGraphics
     // page is on screen, and when it comes on screen: measuring text wants the fonts, which
     // are better loaded once the start-up's requests are on their way than before.
     const QRectF band(0, window.bottom(), 0, 50);
-    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    pageCountText_ = makeLabel(nameText(name::numpages), QStringLiteral("1"), band,
-                               theme::Type::BodyStrong, theme::text(), left, this);
+    const LabelLook number{.type = theme::Type::BodyStrong};
+    const LabelLook word{.colour = theme::textMuted()};
+    pageCountText_ = addLabel(this, nameText(name::numpages), QStringLiteral("1"), band, number);
     links_ = new LinksView(this);
     links_->setPos(linksOrigin);
     (new View(nameText(name::contents), this))->setPos(contentsOrigin);
-    Label* pageNumber = makeLabel(nameText(name::page), QStringLiteral("1"), band,
-                                  theme::Type::BodyStrong, theme::text(), left, this);
-    makeLabel(QStringLiteral("pageword"), QStringLiteral("Page"), band, theme::Type::Body,
-              theme::textMuted(), left, this);
-    makeLabel(QStringLiteral("of"), QStringLiteral("of"), band, theme::Type::Body,
-              theme::textMuted(), left, this);
+    Label* pageNumber = addLabel(this, nameText(name::page), QStringLiteral("1"), band, number);
+    addLabel(this, QStringLiteral("pageword"), QStringLiteral("Page"), band, word);
+    addLabel(this, QStringLiteral("of"), QStringLiteral("of"), band, word);
     connect(pageNumber, &Label::textChanged, this, &CoursePage::pageLineChanged);
     connect(pageCountText_, &Label::textChanged, this, &CoursePage::pageLineChanged);
 
-    auto* title =
-        makeLabel(QStringLiteral("title"), fromView(course.title),
-                  QRectF(theme::margin, 2, theme::stageWidth - 2 * theme::margin, 32),
-                  theme::Type::Title, theme::text(), Qt::AlignLeft | Qt::AlignVCenter, this);
+    auto* title = addLabel(this, QStringLiteral("title"), fromView(course.title),
+                           QRectF(theme::margin, 2, theme::stageWidth - 2 * theme::margin, 32),
+                           {.type = theme::Type::Title});
     title->setElide(true);
 
     listRequest_ = new VariablesLoader(platform_.network(), this);

@@ -50,11 +50,9 @@ CheckIn::CheckIn(Platform& platform, QGraphicsItem* parent)
     setPos(theme::margin, theme::stageHeight - theme::margin - stripHeight);
     setFill(theme::text(), theme::radius);
 
-    auto* status =
-        new Label(QStringLiteral("msg"), QStringLiteral("Connecting to TovelApp\u2026"), this);
-    status->setFont(theme::font(theme::Type::BodyStrong));
-    status->setColor(theme::textOnPrimary());
-    status->setRect(QRectF(theme::margin, 0, width - 2 * theme::margin - 48, stripHeight));
+    addLabel(this, QStringLiteral("msg"), QStringLiteral("Connecting to TovelApp\u2026"),
+             QRectF(theme::margin, 0, width - 2 * theme::margin - 48, stripHeight),
+             {.type = theme::Type::BodyStrong, .colour = theme::textOnPrimary()});
     auto* dots = new Dots(*this, this);
     dots->setPos(width - theme::margin - 40, 0);
 

@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
+#include "platform/PlayOnceClip.h"
 #include "platform/TextField.h"
 #include "platform/Theme.h"
 
@@ -21,49 +22,37 @@ constexpr qreal contentWidth = theme::stageWidth - 2 * theme::margin;
 // The check-in strip runs along the bottom of the stage; nothing tappable goes there.
 constexpr qreal lowestButtonBottom = theme::stageHeight - 96;
 
-// The thanks clip (`tm`): played once the student is signed up, it takes the whole sign-up screen
-// away at its 106th step and comes to rest at its first.
-class ThanksClip : public Clip {
-public:
-    static constexpr int steps = 110;
-    static constexpr int hideStep = 106;
+// The thanks clip (`tm`): played once the student is signed up, it takes the whole sign-up
+// screen away at its 106th step and comes to rest at its first.
+void makeThanks(StepClock& clock, QGraphicsItem* parent) {
+    auto* thanks = new PlayOnceClip(QStringLiteral("tm"), clock, 110, 106,
+                                    PlayOnceClip::Hides::Holder, parent);
+    thanks->setZValue(1);
+    thanks->setSize(theme::stageWidth, theme::stageHeight);
+    thanks->setFill(QColor(0x1b, 0x24, 0x33, 170));
+    // Signed up: the form is done with, so nothing on it answers a tap any more.
+    thanks->setBlocksTaps(true);
 
-    ThanksClip(StepClock& clock, QGraphicsItem* parent)
-        : Clip(QStringLiteral("tm"), clock, steps, parent) {
-        setSize(theme::stageWidth, theme::stageHeight);
-        setFill(QColor(0x1b, 0x24, 0x33, 170));
-        // Signed up: the form is done with, so nothing on it answers a tap any more.
-        setBlocksTaps(true);
-
-        auto* card = new View(QStringLiteral("ThanksCard"), this);
-        card->setRect(QRectF(0, 0, contentWidth, 260));
-        card->setPos(theme::margin, 250);
-        card->setFill(theme::surface(), theme::radius);
-        auto* mark = new Label(QStringLiteral("ThanksMark"), QStringLiteral("\u2713"), card);
-        mark->setFont(theme::font(theme::Type::Display));
-        mark->setColor(theme::textOnPrimary());
-        mark->setFill(theme::primary(), 36);
-        mark->setAlignment(Qt::AlignCenter);
-        mark->setRect(QRectF(contentWidth / 2 - 36, 28, 72, 72));
-        auto* title = new Label(QStringLiteral("ThanksTitle"),
-                                QStringLiteral("Thanks for signing up!"), card);
-        title->setFont(theme::font(theme::Type::Headline));
-        title->setAlignment(Qt::AlignCenter);
-        title->setRect(QRectF(0, 120, contentWidth, 40));
-        auto* line = new Label(QStringLiteral("ThanksText"),
-                               QStringLiteral("Your details are kept on this phone. "
-                                              "TovelApp opens in a moment."),
-                               card);
-        line->setColor(theme::textMuted());
-        line->setWordWrap(true);
-        line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        line->setRect(QRectF(theme::margin, 172, contentWidth - 2 * theme::margin, 60));
-
-        stop();
-        setAction(1, [this] { stop(); });
-        setAction(hideStep, [this] { parentItem()->hide(); });
-    }
-};
+    auto* card = new View(QStringLiteral("ThanksCard"), thanks);
+    card->setRect(QRectF(0, 0, contentWidth, 260));
+    card->setPos(theme::margin, 250);
+    card->setFill(theme::surface(), theme::radius);
+    addLabel(card, QStringLiteral("ThanksMark"), QStringLiteral("\u2713"),
+             QRectF(contentWidth / 2 - 36, 28, 72, 72),
+             {.type = theme::Type::Display,
+              .colour = theme::textOnPrimary(),
+              .alignment = Qt::AlignCenter})
+        ->setFill(theme::primary(), 36);
+    addLabel(card, QStringLiteral("ThanksTitle"), QStringLiteral("Thanks for signing up!"),
+             QRectF(0, 120, contentWidth, 40),
+             {.type = theme::Type::Headline, .alignment = Qt::AlignCenter});
+    addLabel(card, QStringLiteral("ThanksText"),
+             QStringLiteral("Your details are kept on this phone. TovelApp opens in a moment."),
+             QRectF(theme::margin, 172, contentWidth - 2 * theme::margin, 60),
+             {.colour = theme::textMuted(),
+              .alignment = Qt::AlignHCenter | Qt::AlignTop,
+              .wordWrap = true});
+}
 
 // The first step: what signing up is for, and the way to the form.
 View* makeWelcome(QGraphicsItem* parent) {
@@ -75,25 +64,21 @@ View* makeWelcome(QGraphicsItem* parent) {
     auto* hero = new View(QStringLiteral("Hero"), welcome);
     hero->setSize(theme::stageWidth, 380);
     hero->setFill(theme::primary());
-    auto* name = new Label(QStringLiteral("WelcomeTitle"), QStringLiteral("TovelApp"), hero);
-    name->setFont(theme::font(theme::Type::Display));
-    name->setColor(theme::textOnPrimary());
-    name->setAlignment(Qt::AlignCenter);
-    name->setRect(QRectF(0, 170, theme::stageWidth, 48));
-    auto* tagline = new Label(QStringLiteral("WelcomeTagline"),
-                              QStringLiteral("Engineering study companion"), hero);
-    tagline->setColor(theme::textOnPrimary());
-    tagline->setAlignment(Qt::AlignCenter);
-    tagline->setRect(QRectF(0, 222, theme::stageWidth, 28));
+    addLabel(hero, QStringLiteral("WelcomeTitle"), QStringLiteral("TovelApp"),
+             QRectF(0, 170, theme::stageWidth, 48),
+             {.type = theme::Type::Display,
+              .colour = theme::textOnPrimary(),
+              .alignment = Qt::AlignCenter});
+    addLabel(hero, QStringLiteral("WelcomeTagline"), QStringLiteral("Engineering study companion"),
+             QRectF(0, 222, theme::stageWidth, 28),
+             {.colour = theme::textOnPrimary(), .alignment = Qt::AlignCenter});
 
-    auto* line = new Label(QStringLiteral("WelcomeText"),
-                           QStringLiteral("Sign up once with your university ID, first name and "
-                                          "mobile number, so that the TovelApp team knows who "
-                                          "you are and can reach you."),
-                           welcome);
-    line->setWordWrap(true);
-    line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    line->setRect(QRectF(theme::margin * 2, 420, theme::stageWidth - 4 * theme::margin, 100));
+    addLabel(welcome, QStringLiteral("WelcomeText"),
+             QStringLiteral("Sign up once with your university ID, first name and "
+                            "mobile number, so that the TovelApp team knows who "
+                            "you are and can reach you."),
+             QRectF(theme::margin * 2, 420, theme::stageWidth - 4 * theme::margin, 100),
+             {.alignment = Qt::AlignHCenter | Qt::AlignTop, .wordWrap = true});
 
     auto* open = new Button(QStringLiteral("openform"), QStringLiteral("Sign up"), welcome);
     open->setFont(theme::font(theme::Type::Title));
@@ -107,19 +92,17 @@ void makeForm(QGraphicsItem* parent) {
     auto* header = new View(QStringLiteral("FormHeader"), parent);
     header->setSize(theme::stageWidth, theme::topBarHeight);
     header->setFill(theme::primary());
-    auto* title = new Label(QStringLiteral("FormTitle"), QStringLiteral("Sign up"), header);
-    title->setFont(theme::font(theme::Type::Title));
-    title->setColor(theme::textOnPrimary());
-    title->setRect(QRectF(theme::margin, 0, contentWidth, theme::topBarHeight));
+    addLabel(header, QStringLiteral("FormTitle"), QStringLiteral("Sign up"),
+             QRectF(theme::margin, 0, contentWidth, theme::topBarHeight),
+             {.type = theme::Type::Title, .colour = theme::textOnPrimary()});
 
-    auto* intro = new Label(QStringLiteral("FormIntro"),
-                            QStringLiteral("Your details go to the TovelApp team and stay on "
-                                           "this phone."),
-                            parent);
-    intro->setColor(theme::textMuted());
-    intro->setWordWrap(true);
-    intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    intro->setRect(QRectF(theme::margin, 76, contentWidth, 48));
+    addLabel(parent, QStringLiteral("FormIntro"),
+             QStringLiteral("Your details go to the TovelApp team and stay on "
+                            "this phone."),
+             QRectF(theme::margin, 76, contentWidth, 48),
+             {.colour = theme::textMuted(),
+              .alignment = Qt::AlignLeft | Qt::AlignTop,
+              .wordWrap = true});
 
     constexpr qreal fieldArea = captionHeight + 52;
     constexpr qreal rowStep = fieldArea + 20;
@@ -150,7 +133,7 @@ void makeForm(QGraphicsItem* parent) {
     error->setRect(QRectF(0, 0, contentWidth, 84));
     error->setPos(theme::margin, top);
     error->setFill(theme::danger(), theme::radius);
-    addBoxMessage(error, QStringLiteral("mss"));
+    addLabel(error, QStringLiteral("mss"), QString(), error->rect(), boxMessageLook());
 }
 
 } // namespace
@@ -164,7 +147,7 @@ SignUpScreen::SignUpScreen(Platform& platform, QGraphicsItem* parent)
     setBlocksTaps(true);
 
     makeForm(this);
-    (new ThanksClip(platform.clock(), this))->setZValue(1);
+    makeThanks(platform.clock(), this);
     // The welcome screen lies over the form until the student asks for it.
     View* welcome = makeWelcome(this);
     welcome->setZValue(2);

@@ -8,6 +8,7 @@
 #include "platform/DropDown.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
+#include "platform/PlayOnceClip.h"
 #include "platform/TextField.h"
 #include "platform/Theme.h"
 
@@ -25,24 +26,16 @@ constexpr qreal rowStep = fieldArea + 12;
 constexpr std::array<const char*, 5> textFields{"Name", "phonenumber", "Email", "UniId",
                                                 "Specification"};
 
-// The note (`Notifi`) that tells the student what became of a tap: shown from its second step, it
-// takes itself away at its 199th and comes to rest at its first.
-class NoteClip : public Clip {
-public:
-    static constexpr int steps = 200;
-    static constexpr int hideStep = 199;
-
-    NoteClip(StepClock& clock, QGraphicsItem* parent)
-        : Clip(QStringLiteral("Notifi"), clock, steps, parent) {
-        setRect(QRectF(0, 0, contentWidth, 64));
-        setFill(theme::text(), theme::radius);
-        addBoxMessage(this, QStringLiteral("messagetxt"));
-
-        stop();
-        setAction(1, [this] { stop(); });
-        setAction(hideStep, [this] { hide(); });
-    }
-};
+// The note (`Notifi`) that tells the student what became of a tap: shown from its second step,
+// it takes itself away at its 199th and comes to rest at its first.
+PlayOnceClip* makeNote(StepClock& clock, QGraphicsItem* parent) {
+    auto* note = new PlayOnceClip(QStringLiteral("Notifi"), clock, 200, 199,
+                                  PlayOnceClip::Hides::Itself, parent);
+    note->setRect(QRectF(0, 0, contentWidth, 64));
+    note->setFill(theme::text(), theme::radius);
+    addLabel(note, QStringLiteral("messagetxt"), QString(), note->rect(), boxMessageLook());
+    return note;
+}
 
 QStringList courseItems() {
     QStringList items{QStringLiteral("Choose Course")};
@@ -53,18 +46,16 @@ QStringList courseItems() {
 }
 
 void makeForm(QGraphicsItem* parent) {
-    auto* title = new Label(QStringLiteral("Title"), QStringLiteral("Join a study group"), parent);
-    title->setFont(theme::font(theme::Type::Headline));
-    title->setRect(QRectF(theme::margin, 12, contentWidth, 36));
-    auto* intro = new Label(QStringLiteral("Intro"),
-                            QStringLiteral("Tell us who you are and what you need, and we will "
-                                           "call you."),
-                            parent);
-    intro->setColor(theme::textMuted());
-    intro->setFont(theme::font(theme::Type::Caption));
-    intro->setWordWrap(true);
-    intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    intro->setRect(QRectF(theme::margin, 50, contentWidth, 20));
+    addLabel(parent, QStringLiteral("Title"), QStringLiteral("Join a study group"),
+             QRectF(theme::margin, 12, contentWidth, 36), {.type = theme::Type::Headline});
+    addLabel(parent, QStringLiteral("Intro"),
+             QStringLiteral("Tell us who you are and what you need, and we will "
+                            "call you."),
+             QRectF(theme::margin, 50, contentWidth, 20),
+             {.type = theme::Type::Caption,
+              .colour = theme::textMuted(),
+              .alignment = Qt::AlignLeft | Qt::AlignTop,
+              .wordWrap = true});
 
     qreal top = 80;
     addLabelledField(parent, QStringLiteral("Name"), QStringLiteral("Name"),
@@ -86,8 +77,8 @@ void makeForm(QGraphicsItem* parent) {
                      QRectF(theme::margin, top, contentWidth, fieldArea))
         ->setMaxLength(maxEmail);
     top += rowStep;
-    addCaption(parent, QStringLiteral("Course"), QStringLiteral("Course"),
-               QRectF(theme::margin, top, contentWidth, fieldArea));
+    addLabel(parent, QStringLiteral("CourseLabel"), QStringLiteral("Course"),
+             captionBox(QRectF(theme::margin, top, contentWidth, fieldArea)), captionLook());
     auto* course = new DropDown(QStringLiteral("Course"), parent);
     course->setItems(courseItems());
     course->setSelectedIndex(0);
@@ -119,7 +110,7 @@ StudyGroupForm::StudyGroupForm(Platform& platform, QGraphicsItem* parent)
     makeForm(this);
     // The note sits over the bottom of the form, clear of the send button, and lets taps
     // through so that the fields under it stay in reach.
-    auto* note = new NoteClip(platform.clock(), this);
+    auto* note = makeNote(platform.clock(), this);
     note->setPos(theme::margin, theme::contentHeight - 64 - 8);
     note->setZValue(1);
 

@@ -3,11 +3,10 @@
 #include "catalogue/SubjectContainer.h"
 #include "core/Navigation.h"
 #include "platform/Button.h"
+#include "platform/CardButton.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
 #include "platform/Theme.h"
-
-#include <QPainter>
 
 namespace tovel {
 
@@ -30,51 +29,18 @@ QString symbolOf(Subject subject) {
 }
 
 // A subject card: the subject's name, how many courses it holds, and an arrow.
-class SubjectButton : public Button {
-public:
-    SubjectButton(const SubjectRecord& subject, QGraphicsItem* parent)
-        : Button(QString::fromLatin1(subject.subjectButton), QString(), parent)
-        , title_(QString::fromLatin1(subject.title)) {
-        setStyle(Style::Card);
-        setSize(theme::stageWidth - 2 * theme::margin, 104);
-        qsizetype count = 0;
-        for (const CourseRecord& course : courses())
-            count += course.subject == subject.subject ? 1 : 0;
-        caption_ =
-            count == 1 ? QStringLiteral("1 course") : QStringLiteral("%1 courses").arg(count);
-        initial_ = symbolOf(subject.subject);
-    }
-
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override {
-        const QRectF r = rect();
-        Button::paint(painter, option, widget); // the card, its pressed shade, the focus ring
-        const QRectF badge(r.left() + 20, r.center().y() - 30, 60, 60);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(theme::primary());
-        painter->drawRoundedRect(badge, 14, 14);
-        painter->setPen(theme::textOnPrimary());
-        painter->setFont(theme::font(theme::Type::Headline));
-        painter->drawText(badge, Qt::AlignCenter, initial_);
-        painter->setPen(theme::text());
-        painter->setFont(theme::font(theme::Type::Title));
-        painter->drawText(QRectF(r.left() + 100, r.top() + 22, r.width() - 160, 30),
-                          Qt::AlignLeft | Qt::AlignVCenter, title_);
-        painter->setPen(theme::textMuted());
-        painter->setFont(theme::font(theme::Type::Body));
-        painter->drawText(QRectF(r.left() + 100, r.top() + 54, r.width() - 160, 26),
-                          Qt::AlignLeft | Qt::AlignVCenter, caption_);
-        painter->setPen(theme::primary());
-        painter->setFont(theme::font(theme::Type::Headline));
-        painter->drawText(QRectF(r.right() - 56, r.top(), 40, r.height()), Qt::AlignCenter,
-                          QStringLiteral("\u203a"));
-    }
-
-private:
-    QString title_;
-    QString caption_;
-    QString initial_;
-};
+CardButton* makeSubjectButton(const SubjectRecord& subject, QGraphicsItem* parent) {
+    qsizetype count = 0;
+    for (const CourseRecord& course : courses())
+        count += course.subject == subject.subject ? 1 : 0;
+    auto* button = new CardButton(
+        nameText(subject.subjectButton), CardButton::Layout::Row,
+        {symbolOf(subject.subject), nameText(subject.title),
+         count == 1 ? QStringLiteral("1 course") : QStringLiteral("%1 courses").arg(count)},
+        parent);
+    button->setSize(theme::stageWidth - 2 * theme::margin, 104);
+    return button;
+}
 
 } // namespace
 
@@ -82,18 +48,15 @@ FilesScreen::FilesScreen(Platform& platform, QGraphicsItem* parent)
     : View(nameText(name::files), parent) {
     setSize(theme::stageWidth, theme::contentHeight);
 
-    auto* heading = new Label(QStringLiteral("heading"), QStringLiteral("Course library"), this);
-    heading->setFont(theme::font(theme::Type::Headline));
-    heading->setRect(QRectF(theme::margin, 12, 448, 40));
-    auto* hint =
-        new Label(QStringLiteral("hint"),
-                  QStringLiteral("Pick a subject, then a course, to see its files."), this);
-    hint->setColor(theme::textMuted());
-    hint->setRect(QRectF(theme::margin, 52, 448, 28));
+    addLabel(this, QStringLiteral("heading"), QStringLiteral("Course library"),
+             QRectF(theme::margin, 12, 448, 40), {.type = theme::Type::Headline});
+    addLabel(this, QStringLiteral("hint"),
+             QStringLiteral("Pick a subject, then a course, to see its files."),
+             QRectF(theme::margin, 52, 448, 28), {.colour = theme::textMuted()});
 
     qreal y = 92;
     for (const SubjectRecord& subject : subjects()) {
-        auto* button = new SubjectButton(subject, this);
+        auto* button = makeSubjectButton(subject, this);
         button->setPos(theme::margin, y);
         y += 116;
     }

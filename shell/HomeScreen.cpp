@@ -2,6 +2,7 @@
 
 #include "core/Navigation.h"
 #include "platform/Button.h"
+#include "platform/CardButton.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
 #include "platform/Theme.h"
@@ -9,8 +10,6 @@
 #include "tools/InterpolatorPanel.h"
 #include "tools/QuickLinksPanel.h"
 #include "tools/SteamTablesPanel.h"
-
-#include <QPainter>
 
 #include <array>
 
@@ -31,64 +30,46 @@ constexpr std::array<Tool, 4> tools{{
     {name::gpaCalculator, "GPA", "fun5"},
 }};
 
-// A large tile of the tool menu: a symbol, the tool's name and what it does.
-class ToolTile : public Button {
-public:
-    ToolTile(const QString& name, const QString& symbol, const QString& title,
-             const QString& caption, QGraphicsItem* parent)
-        : Button(name, QString(), parent)
-        , symbol_(symbol)
-        , title_(title)
-        , caption_(caption) {
-        setStyle(Style::Card);
-        setSize(216, 196);
-    }
-
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override {
-        const QRectF r = rect();
-        Button::paint(painter, option, widget); // the card, its pressed shade, the focus ring
-        const QRectF badge(r.left() + 20, r.top() + 20, 64, 64);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(theme::primary());
-        painter->drawEllipse(badge);
-        painter->setPen(theme::textOnPrimary());
-        painter->setFont(theme::font(theme::Type::Headline));
-        painter->drawText(badge, Qt::AlignCenter, symbol_);
-        painter->setPen(theme::text());
-        painter->setFont(theme::font(theme::Type::Title));
-        painter->drawText(QRectF(r.left() + 20, r.top() + 96, r.width() - 40, 30),
-                          Qt::AlignLeft | Qt::AlignVCenter, title_);
-        painter->setPen(theme::textMuted());
-        painter->setFont(theme::font(theme::Type::Caption));
-        painter->drawText(QRectF(r.left() + 20, r.top() + 128, r.width() - 40, 56),
-                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption_);
-    }
-
-private:
-    QString symbol_;
-    QString title_;
-    QString caption_;
+// The large tiles of the tool menu: a symbol, the tool's name and what it does.
+struct Tile {
+    std::string_view button;
+    const char16_t* symbol;
+    const char16_t* title;
+    const char16_t* caption;
+    QPointF at;
 };
+
+constexpr std::array<Tile, 4> tiles{{
+    {"GPA", u"A+", u"GPA", u"Credit-weighted average of up to eight courses", {0, 0}},
+    {"Interpolator", u"x\u2192y", u"Interpolator", u"Two-point linear interpolation", {232, 0}},
+    {"SteamTables",
+     u"H\u2082O",
+     u"Steam tables",
+     u"Saturated water by temperature or pressure",
+     {0, 212}},
+    {"QuickLinks",
+     u"\u2197",
+     u"Quick links",
+     u"University, registration and lecturers' pages",
+     {232, 212}},
+}};
 
 View* makeMain(QGraphicsItem* parent) {
     auto* main = new View(nameText(name::menu), parent);
     main->setRect(QRectF(0, 0, 448, 176));
     main->setPos(theme::margin, 68);
     main->setFill(theme::primary(), theme::radius);
-    auto* greeting = new Label(QStringLiteral("Greeting"), QStringLiteral("Study tools"), main);
-    greeting->setFont(theme::font(theme::Type::Headline));
-    greeting->setColor(theme::textOnPrimary());
-    greeting->setRect(QRectF(20, 18, 408, 40));
-    auto* line = new Label(QStringLiteral("Intro"),
-                           QStringLiteral("Work out your GPA, interpolate between two points and "
-                                          "look up saturated water. Course files for all 54 "
-                                          "courses are under Files."),
-                           main);
-    line->setColor(theme::textOnPrimary());
-    line->setWordWrap(true);
-    line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    line->setRect(QRectF(20, 66, 408, 96));
+    addLabel(main, QStringLiteral("Greeting"), QStringLiteral("Study tools"),
+             QRectF(20, 18, 408, 40),
+             {.type = theme::Type::Headline, .colour = theme::textOnPrimary()});
+    addLabel(main, QStringLiteral("Intro"),
+             QStringLiteral("Work out your GPA, interpolate between two points and "
+                            "look up saturated water. Course files for all 54 "
+                            "courses are under Files."),
+             QRectF(20, 66, 408, 96),
+             {.colour = theme::textOnPrimary(),
+              .alignment = Qt::AlignLeft | Qt::AlignTop,
+              .wordWrap = true});
     return main;
 }
 
@@ -96,20 +77,15 @@ View* makeGadgets(QGraphicsItem* parent) {
     auto* gadgets = new View(nameText(name::gadgets), parent);
     gadgets->setRect(QRectF(0, 0, 448, 408));
     gadgets->setPos(theme::margin, 260);
-    new ToolTile(QStringLiteral("GPA"), QStringLiteral("A+"), QStringLiteral("GPA"),
-                 QStringLiteral("Credit-weighted average of up to eight courses"), gadgets);
-    auto* interpolator = new ToolTile(QStringLiteral("Interpolator"), QStringLiteral("x\u2192y"),
-                                      QStringLiteral("Interpolator"),
-                                      QStringLiteral("Two-point linear interpolation"), gadgets);
-    interpolator->setPos(232, 0);
-    auto* steam = new ToolTile(
-        QStringLiteral("SteamTables"), QStringLiteral("H\u2082O"), QStringLiteral("Steam tables"),
-        QStringLiteral("Saturated water by temperature or pressure"), gadgets);
-    steam->setPos(0, 212);
-    auto* links = new ToolTile(
-        QStringLiteral("QuickLinks"), QStringLiteral("\u2197"), QStringLiteral("Quick links"),
-        QStringLiteral("University, registration and lecturers' pages"), gadgets);
-    links->setPos(232, 212);
+    for (const Tile& tile : tiles) {
+        auto* button =
+            new CardButton(nameText(tile.button), CardButton::Layout::Tile,
+                           {QString::fromUtf16(tile.symbol), QString::fromUtf16(tile.title),
+                            QString::fromUtf16(tile.caption)},
+                           gadgets);
+        button->setSize(216, 196);
+        button->setPos(tile.at);
+    }
     return gadgets;
 }
 
@@ -123,11 +99,10 @@ View* makeAboutMenu(QGraphicsItem* parent) {
     card->setPos(theme::margin, 68);
     card->setFill(theme::surface(), theme::radius);
     card->setBorder(theme::outline());
-    auto* title = new Label(QStringLiteral("AboutTitle"), QStringLiteral("About TovelApp"), card);
-    title->setFont(theme::font(theme::Type::Headline));
-    title->setRect(QRectF(20, 16, 408, 44));
-    auto* body = new Label(
-        QStringLiteral("AboutText"),
+    addLabel(card, QStringLiteral("AboutTitle"), QStringLiteral("About TovelApp"),
+             QRectF(20, 16, 408, 44), {.type = theme::Type::Headline});
+    addLabel(
+        card, QStringLiteral("AboutText"),
         QStringLiteral(
             "TovelApp gathers the course material that engineering students share: text "
             "books, solution manuals and note books for 54 courses in engineering, calculus, "
@@ -139,11 +114,7 @@ View* makeAboutMenu(QGraphicsItem* parent) {
             "Sign up with your university ID, and ask for a study group under Study Groups.\n\n"
             "Back closes what is open, one step at a time; at the Home menu, Back twice leaves "
             "the app. Menu returns to Home."),
-        card);
-    body->setWordWrap(true);
-    body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    body->setColor(theme::text());
-    body->setRect(QRectF(20, 68, 408, 500));
+        QRectF(20, 68, 408, 500), {.alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true});
     return about;
 }
 

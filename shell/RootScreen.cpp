@@ -44,16 +44,14 @@ View* makeTopBar(QGraphicsItem* parent) {
     auto* bar = new View(QStringLiteral("TopBar"), parent);
     bar->setSize(theme::stageWidth, theme::topBarHeight);
     bar->setFill(theme::primary());
-    auto* title = new Label(QStringLiteral("AppTitle"), QStringLiteral("TovelApp"), bar);
-    title->setFont(theme::font(theme::Type::Title));
-    title->setColor(theme::textOnPrimary());
-    title->setRect(QRectF(theme::margin, 0, 200, theme::topBarHeight));
-    auto* subtitle = new Label(QStringLiteral("AppSubtitle"),
-                               QStringLiteral("Engineering study companion"), bar);
-    subtitle->setFont(theme::font(theme::Type::Caption));
-    subtitle->setColor(theme::textOnPrimary());
-    subtitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    subtitle->setRect(QRectF(200, 0, theme::stageWidth - 200 - theme::margin, theme::topBarHeight));
+    addLabel(bar, QStringLiteral("AppTitle"), QStringLiteral("TovelApp"),
+             QRectF(theme::margin, 0, 200, theme::topBarHeight),
+             {.type = theme::Type::Title, .colour = theme::textOnPrimary()});
+    addLabel(bar, QStringLiteral("AppSubtitle"), QStringLiteral("Engineering study companion"),
+             QRectF(200, 0, theme::stageWidth - 200 - theme::margin, theme::topBarHeight),
+             {.type = theme::Type::Caption,
+              .colour = theme::textOnPrimary(),
+              .alignment = Qt::AlignRight | Qt::AlignVCenter});
     return bar;
 }
 
@@ -67,12 +65,11 @@ View* makeExitPrompt(QGraphicsItem* parent, QGraphicsObject* exitmenu) {
     prompt->setPos(exitPromptArea.topLeft());
     prompt->setFill(theme::text(), theme::radius);
     prompt->setBorder(theme::accent(), 2);
-    auto* text = new Label(QStringLiteral("exittext"),
-                           QStringLiteral("Press Back again to leave TovelApp"), prompt);
-    text->setFont(theme::font(theme::Type::BodyStrong));
-    text->setColor(theme::textOnPrimary());
-    text->setAlignment(Qt::AlignCenter);
-    text->setRect(prompt->rect());
+    addLabel(prompt, QStringLiteral("exittext"),
+             QStringLiteral("Press Back again to leave TovelApp"), prompt->rect(),
+             {.type = theme::Type::BodyStrong,
+              .colour = theme::textOnPrimary(),
+              .alignment = Qt::AlignCenter});
     const auto follow = [prompt, exitmenu] { prompt->setVisible(exitmenu->isVisible()); };
     QObject::connect(exitmenu, &QGraphicsObject::visibleChanged, prompt, follow);
     follow();

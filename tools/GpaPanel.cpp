@@ -58,14 +58,6 @@ void take(const DropDown* list, const std::array<Choice, N>& choices, double& st
         stored = choices[static_cast<std::size_t>(index)].value;
 }
 
-Label* caption(const QString& name, const QString& text, const QRectF& box, QGraphicsItem* parent) {
-    auto* label = new Label(name, text, parent);
-    label->setFont(theme::font(theme::Type::Caption));
-    label->setColor(theme::textMuted());
-    label->setRect(box);
-    return label;
-}
-
 } // namespace
 
 GpaPanel::GpaPanel(Platform&, QGraphicsItem* parent)
@@ -77,20 +69,20 @@ GpaPanel::GpaPanel(Platform&, QGraphicsItem* parent)
     constexpr qreal gradeX = 264;
     constexpr qreal firstRowY = bodyTop + 32;
     constexpr qreal rowStep = 52;
-    caption(QStringLiteral("hoursCaption"), QStringLiteral("Credit hours"),
-            QRectF(hoursX + 4, bodyTop + 6, 196, 22), this);
-    caption(QStringLiteral("gradeCaption"), QStringLiteral("Grade"),
-            QRectF(gradeX + 4, bodyTop + 6, 200, 22), this);
+    const LabelLook caption{.type = theme::Type::Caption, .colour = theme::textMuted()};
+    addLabel(this, QStringLiteral("hoursCaption"), QStringLiteral("Credit hours"),
+             QRectF(hoursX + 4, bodyTop + 6, 196, 22), caption);
+    addLabel(this, QStringLiteral("gradeCaption"), QStringLiteral("Grade"),
+             QRectF(gradeX + 4, bodyTop + 6, 200, 22), caption);
     const QStringList hourLabels = labels(hourChoices);
     const QStringList gradeLabels = labels(gradeChoices);
     for (int row = 0; row < rowCount; ++row) {
         const qreal y = firstRowY + row * rowStep;
-        auto* number =
-            new Label(QStringLiteral("row%1").arg(row + 1), QString::number(row + 1), this);
-        number->setFont(theme::font(theme::Type::BodyStrong));
-        number->setColor(theme::textMuted());
-        number->setAlignment(Qt::AlignCenter);
-        number->setRect(QRectF(theme::margin, y, 32, theme::touchSize));
+        addLabel(this, QStringLiteral("row%1").arg(row + 1), QString::number(row + 1),
+                 QRectF(theme::margin, y, 32, theme::touchSize),
+                 {.type = theme::Type::BodyStrong,
+                  .colour = theme::textMuted(),
+                  .alignment = Qt::AlignCenter});
         hours_[row] = new DropDown(QStringLiteral("h%1").arg(row + 1), this);
         hours_[row]->setItems(hourLabels);
         hours_[row]->setSize(196, theme::touchSize);
@@ -108,10 +100,9 @@ GpaPanel::GpaPanel(Platform&, QGraphicsItem* parent)
     card->setRect(QRectF(0, 0, resultWidth, 76));
     card->setPos(theme::margin, resultTop);
     card->setFill(theme::primary(), theme::radius);
-    auto* cardCaption = new Label(QStringLiteral("GPACaption"), QStringLiteral("Your GPA"), card);
-    cardCaption->setFont(theme::font(theme::Type::Caption));
-    cardCaption->setColor(theme::textOnPrimary());
-    cardCaption->setRect(QRectF(16, 6, resultWidth - 32, 20));
+    addLabel(card, QStringLiteral("GPACaption"), QStringLiteral("Your GPA"),
+             QRectF(16, 6, resultWidth - 32, 20),
+             {.type = theme::Type::Caption, .colour = theme::textOnPrimary()});
     average_ = new Label(QStringLiteral("GPA"), QStringLiteral("\u2014"), this);
     average_->setFont(theme::font(theme::Type::Headline));
     average_->setColor(theme::textOnPrimary());

@@ -136,11 +136,10 @@ private:
 
 InterpolatorPanel::InterpolatorPanel(Platform&, QGraphicsItem* parent)
     : ToolPanel(nameText(name::interpolatorMenu), QStringLiteral("Interpolator"), parent) {
-    auto* hint = new Label(QStringLiteral("hint"),
-                           QStringLiteral("Tap a box, then type its value on the keys."), this);
-    hint->setFont(theme::font(theme::Type::Caption));
-    hint->setColor(theme::textMuted());
-    hint->setRect(QRectF(theme::margin, bodyTop + 6, 448, 24));
+    addLabel(this, QStringLiteral("hint"),
+             QStringLiteral("Tap a box, then type its value on the keys."),
+             QRectF(theme::margin, bodyTop + 6, 448, 24),
+             {.type = theme::Type::Caption, .colour = theme::textMuted()});
 
     for (const Input& input : inputs) {
         auto* field = new PadField(QString::fromLatin1(input.name),

@@ -18,10 +18,8 @@ ToolPanel::ToolPanel(const QString& name, const QString& title, QGraphicsItem* p
     closeb->setSize(96, theme::touchSize);
     closeb->setPos(theme::margin, 10);
     // Leaves room on the right for Home's About button, which stands over every panel.
-    auto* heading = new Label(QStringLiteral("title"), title, this);
-    heading->setFont(theme::font(theme::Type::Title));
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setRect(QRectF(120, 14, 240, 40));
+    addLabel(this, QStringLiteral("title"), title, QRectF(120, 14, 240, 40),
+             {.type = theme::Type::Title, .alignment = Qt::AlignCenter});
 }
 
 } // namespace tovel

@@ -6,6 +6,7 @@
 #include "TestKit.h"
 
 #include "catalogue/CourseButton.h"
+#include "catalogue/CoursePaging.h"
 #include "catalogue/EngineeringContainer.h"
 #include "catalogue/EngineeringCourseChooser.h"
 #include "catalogue/SubjectContainer.h"
@@ -288,6 +289,8 @@ private slots:
     void countBeforeThePageIsLaidOut();
     void twoQuickCountsShowOneButton();
     void pageNumbersComparedAsText();
+    void pageButtonsGoWithWhicheverGoesFirst_data();
+    void pageButtonsGoWithWhicheverGoesFirst();
     void backStepsOutOfEveryCoursePage_data();
     void backStepsOutOfEveryCoursePage();
     void engineeringOpensOnItsFirstPage();
@@ -558,6 +561,38 @@ void CatalogueTest::pageNumbersComparedAsText() {
     QCOMPARE(app.paging(course), paging(course, 10, 10, false, true));
     app.tapPrevious(course);
     QCOMPARE(app.paging(course), paging(course, 9, 10, true, true));
+}
+
+void CatalogueTest::pageButtonsGoWithWhicheverGoesFirst_data() {
+    QTest::addColumn<bool>("pageFirst");
+    QTest::newRow("paging first") << false;
+    QTest::newRow("page first") << true;
+}
+
+// A page button on its page belongs to the page's Contents and to the paging at once; either
+// may go first, and the button goes once.
+void CatalogueTest::pageButtonsGoWithWhicheverGoesFirst() {
+    QFETCH(bool, pageFirst);
+    TestPlatform platform;
+    const CourseRecord& course = courseOf(QStringLiteral("DynamicsLinks"));
+    View handlers(QStringLiteral("handlers"));
+    auto page = std::make_unique<CoursePage>(*platform, course);
+    auto paging = std::make_unique<CoursePaging>(handlers, *page, course);
+    page->child<Label>(u"numpages")->setText(QStringLiteral("3"));
+    paging->counted(7);
+    QCOMPARE(paging->next()->parentItem(), page->child(u"Contents"));
+    QVERIFY(!paging->previous()->parentItem());
+
+    if (pageFirst) {
+        page.reset();
+        QVERIFY(!paging->next()); // went with the page
+        QVERIFY(paging->previous());
+        paging.reset();
+    } else {
+        paging.reset();
+        QVERIFY(page->child(u"Contents")->childItems().isEmpty());
+        page.reset();
+    }
 }
 
 void CatalogueTest::backStepsOutOfEveryCoursePage_data() {
