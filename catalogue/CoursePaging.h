@@ -15,7 +15,7 @@ class View;
 
 // The paging of one course page: its next and previous page buttons (`Nxtpage` and `Prvpage`),
 // made once and kept for the app's life, and the turning of the page's rows one page at a
-// time. A button is shown on the page exactly while it is a child of the page's Contents; its
+// time. A button is shown on the page exactly while it is a child of the page's `Contents`; its
 // tap runs the container's next or previous handler by its name from the course table
 // (`more<N>`, `less<N>`), wired once.
 class CoursePaging {

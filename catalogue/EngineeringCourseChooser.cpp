@@ -77,7 +77,7 @@ void EngineeringCourseChooser::showSecondPage() {
 }
 
 void EngineeringCourseChooser::keyOnLoadMore(int key) {
-    // Shift on the focused EngALoadMore is the keyboard's way to the second page, the same as
+    // Shift on the focused `EngALoadMore` is the keyboard's way to the second page, the same as
     // a tap; it is the one key the chooser answers. The button passes every key on, so Back
     // and Menu still reach the app-wide listener while it holds the focus.
     if (key == Qt::Key_Shift)

@@ -28,7 +28,7 @@ public:
     View* holder() const;
     // A course's next or previous page button by its field name ("loadmore", "cloadless2").
     // The button is made once and kept for the app's life; it is on its course page exactly
-    // while it is a child of the page's Contents.
+    // while it is a child of the page's `Contents`.
     Button* pageButton(QStringView name) const;
 
 signals:

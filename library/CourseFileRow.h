@@ -7,7 +7,7 @@ namespace tovel {
 class Label;
 
 // The download row (`db`) of one entry of a course's list: the course page writes the entry's
-// name into nam and its address into urll, and each tap downloads what urll holds at that
+// name into `nam` and its address into `urll`, and each tap downloads what `urll` holds at that
 // moment.
 class CourseFileRow : public DownloadRow {
     Q_OBJECT

@@ -23,13 +23,13 @@ public:
     static constexpr qreal rowHeight = 72;
 
     // The listener of one download: given the bytes loaded and the bytes total of a report, it
-    // writes this row's progtxt and progbar.
+    // writes this row's `progtxt` and `progbar`.
     using ProgressListener = std::function<void(qint64 loaded, qint64 total)>;
     ProgressListener progressHandler();
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    // One more download of address(), to a place the student picks: the tap handler of butt,
+    // One more download of address(), to a place the student picks: the tap handler of `butt`,
     // registered as `downloadf`.
     void download();
 

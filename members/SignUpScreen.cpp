@@ -211,7 +211,10 @@ void SignUpScreen::completed(const UrlVariables& reply) {
     store_->set(QStringLiteral("fname"), fname);
     store_->set(QStringLiteral("uid"), uid);
     store_->set(QStringLiteral("mnum"), mnum);
-    store_->flush();
+    // A flush that fails keeps the three values in memory for this run, and QSettings tries
+    // to write them again when the app ends; the student has signed up with the makers all
+    // the same, so the thanks and the registration go on.
+    static_cast<void>(store_->flush());
 
     auto* thanks = child<Clip>(u"tm");
     thanks->show();

@@ -14,7 +14,7 @@ public:
     explicit StudyGroupForm(Platform& platform, QGraphicsItem* parent = nullptr);
 
     // The request, or the note that an entry is missing: the handler `sendData` of a tap on
-    // submitbtn.
+    // `submitbtn`.
     void sendData();
     void completed();
 

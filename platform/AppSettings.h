@@ -45,12 +45,12 @@ struct AppSettings {
     // the given keys from the settings file, else their defaults. Gives nothing, with the
     // reason in error, for a command line that CommandLine refuses or a value that is not an
     // http or https address.
-    static std::optional<AppSettings>
+    [[nodiscard]] static std::optional<AppSettings>
     load(const QStringList& arguments, const QProcessEnvironment& environment,
          const QString& settingsFile, const QList<AddressSetting>& addressSettings, QString* error);
 
     // "http" or "https" with a host; what the app is willing to talk to.
-    static bool isWebAddress(const QUrl& url);
+    [[nodiscard]] static bool isWebAddress(const QUrl& url);
 };
 
 } // namespace tovel

@@ -19,7 +19,8 @@ struct CommandLine {
 
     // arguments[0] is the program. Gives nothing, with the reason in error, for an option that
     // is neither the app's nor Qt's, an option without its value, or a stray argument.
-    static std::optional<CommandLine> parse(const QStringList& arguments, QString* error);
+    [[nodiscard]] static std::optional<CommandLine> parse(const QStringList& arguments,
+                                                          QString* error);
 
     // What --help prints: the options, and the settings with their defaults and the file that
     // holds them: ServerBaseUrl, then the given address settings.

@@ -19,7 +19,7 @@ namespace {
 
 struct Tool {
     std::string_view panel;   // the panel's instance name
-    std::string_view button;  // its button inside Gadgets
+    std::string_view button;  // its button inside `Gadgets`
     std::string_view handler; // the button's tap handler
 };
 
@@ -120,7 +120,7 @@ View* makeAboutMenu(QGraphicsItem* parent) {
 
 View* makeExitMenu(QGraphicsItem* parent) {
     // The prompt's place on the stage, over the top bar; what the student sees there is
-    // drawn by the root above the whole app (ExitPrompt), for as long as this view is on
+    // drawn by the root above the whole app (`ExitPrompt`), for as long as this view is on
     // screen.
     auto* exit = new View(nameText(name::exitmenu), parent);
     exit->setRect(QRectF(QPointF(), exitPromptArea.size()));

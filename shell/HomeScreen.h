@@ -15,7 +15,7 @@ inline constexpr QRectF exitPromptArea{12, 6, 456, 52};
 
 // The Home screen (`Home`): the menu of study tools, the About panel, the exit prompt and the
 // four tool panels, which it opens and closes. Its tap handlers are registered under their
-// names: `fun` (About), `fun2` to `fun5` (the tool buttons) and `closeaction` (every closeb).
+// names: `fun` (About), `fun2` to `fun5` (the tool buttons) and `closeaction` (every `closeb`).
 class HomeScreen : public View {
     Q_OBJECT
 public:

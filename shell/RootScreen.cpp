@@ -55,10 +55,10 @@ View* makeTopBar(QGraphicsItem* parent) {
     return bar;
 }
 
-// The exit prompt as the student sees it. It belongs to Home (exitmenu), but Home lies under
+// The exit prompt as the student sees it. It belongs to Home (`exitmenu`), but Home lies under
 // the sign-up screen, and a prompt that cannot be seen would let the next Back leave the app
-// unwarned; so the picture stands above everything and shows whenever exitmenu is on screen.
-// Like exitmenu it is only a notice, and lets taps through.
+// unwarned; so the picture stands above everything and shows whenever `exitmenu` is on screen.
+// Like `exitmenu` it is only a notice, and lets taps through.
 View* makeExitPrompt(QGraphicsItem* parent, QGraphicsObject* exitmenu) {
     auto* prompt = new View(QStringLiteral("ExitPrompt"), parent);
     prompt->setRect(QRectF(QPointF(), exitPromptArea.size()));

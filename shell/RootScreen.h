@@ -20,7 +20,7 @@ class RootScreen : public View {
 public:
     explicit RootScreen(Platform& platform, QGraphicsItem* parent = nullptr);
 
-    // The navigation state, the text of pagecontroller.
+    // The navigation state, the text of `pagecontroller`.
     QString state() const;
 
     // The app-wide key listener (`keycheck`): Back and Menu.

@@ -199,7 +199,11 @@ std::array<QString, steamColumnCount> SteamTablesPanel::interpolated(const Steam
     const QStringList& keys = table[0];
     const int count = static_cast<int>(keys.size());
     // The two rows around x: the last row at or below it and the next one, or the last two
-    // when x is the last key itself.
+    // when x is the last key itself. Not the nearest row and the one before it: when the
+    // lower row is the nearer one, those two both lie at or below x and their line is drawn
+    // on past the table's own next row (7.5 degrees from the rows of 0.01 and 5), and just
+    // above the first row there is no row before the nearest one at all. The rows around x
+    // give every value inside the table the result a student reads off the printed table.
     int lower = 0;
     for (int i = 0; i < count; ++i) {
         if (number(keys[i]) <= x)

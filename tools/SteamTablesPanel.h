@@ -28,7 +28,7 @@ public:
     // holds the table by temperature, dat2 the table by pressure.
     void takeTableByTemperature(const UrlVariables& variables);
     void takeTableByPressure(const UrlVariables& variables);
-    // The look-up of what inp holds in the chosen table: the handler `fun22` of a tap on but.
+    // The look-up of what `inp` holds in the chosen table: the handler `fun22` of a tap on but.
     void lookUp();
 
 private:

@@ -200,7 +200,7 @@ public:
         QTRY_VERIFY(k->findChildren<VariablesLoader*>(Qt::FindDirectChildrenOnly).isEmpty());
     }
 
-    // The paging of a course as one line: its page, which page buttons are on its Contents and
+    // The paging of a course as one line: its page, which page buttons are on its `Contents` and
     // where, and how far its rows stand from where the page laid them out.
     QString paging(const CourseRecord& course) {
         QGraphicsObject* contents = page(course)->child(u"Contents");
@@ -569,7 +569,7 @@ void CatalogueTest::pageButtonsGoWithWhicheverGoesFirst_data() {
     QTest::newRow("page first") << true;
 }
 
-// A page button on its page belongs to the page's Contents and to the paging at once; either
+// A page button on its page belongs to the page's `Contents` and to the paging at once; either
 // may go first, and the button goes once.
 void CatalogueTest::pageButtonsGoWithWhicheverGoesFirst() {
     QFETCH(bool, pageFirst);
@@ -645,8 +645,8 @@ void CatalogueTest::engineeringOpensOnItsFirstPage() {
     QVERIFY(app.stage.onScreen(engA));
     QVERIFY(!app.stage.shown(engB));
 
-    // Back from engB, a tab from engB, and a course page opened from engB: each way in
-    // through the subject button shows engA again.
+    // Back from `engB`, a tab from `engB`, and a course page opened from `engB`: each way in
+    // through the subject button shows `engA` again.
     app.stage.tap(engA + QStringLiteral("/EngALoadMore"));
     app.back();
     app.stage.tap(QStringLiteral("Files/EngineeringCourses"));
@@ -688,7 +688,7 @@ void CatalogueTest::secondPageOfEngineering() {
     QVERIFY(app.stage.onScreen(engB));
     QCOMPARE(app.state(), nameText(state::submain));
 
-    // A course of engB, and Back to engB with its 20 buttons.
+    // A course of `engB`, and Back to `engB` with its 20 buttons.
     const CourseRecord& course = courseOf(QStringLiteral("TurboMachinesLinks"));
     app.stage.tap(App::buttonPath(course));
     QVERIFY(app.stage.onScreen(App::pagePath(course)));
@@ -696,7 +696,7 @@ void CatalogueTest::secondPageOfEngineering() {
     QVERIFY(app.stage.onScreen(engB));
     QVERIFY(!app.stage.shown(engA));
 
-    // Back from engB goes to the subjects, not to engA.
+    // Back from `engB` goes to the subjects, not to `engA`.
     app.back();
     QCOMPARE(app.state(), nameText(state::main));
     QVERIFY(!app.stage.shown(QStringLiteral("Files/Engineering/Buttons3")));

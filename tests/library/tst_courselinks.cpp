@@ -73,7 +73,7 @@ public:
             out << args.at(0).toString();
         return out;
     }
-    // What the layout put into links, in the order it added them: name@y.
+    // What the layout put into `links`, in the order it added them: name@y.
     QString layout() const {
         QStringList out;
         for (QGraphicsItem* item : links()->childItems()) {
@@ -82,7 +82,7 @@ public:
         }
         return out.join(u' ');
     }
-    // Shows page k (from 1) as the container does: links 640 up for each page before it.
+    // Shows page k (from 1) as the container does: `links` 640 up for each page before it.
     void showPage(int k) { links()->setPos(CoursePage::linksOrigin - QPointF(0, 640.0 * (k - 1))); }
 
     ScriptedPeer peer;

@@ -5,6 +5,7 @@
 #include "platform/DropDown.h"
 #include "platform/Label.h"
 #include "platform/Theme.h"
+#include "platform/VariablesLoader.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -108,6 +109,17 @@ QString notShownWhole(const Label* label) {
             .arg(fitted.lines.size())
             .arg(box.height());
     return {};
+}
+
+int pendingRequests(const QGraphicsItem* view) {
+    int pending = 0;
+    if (const QGraphicsObject* object = view->toGraphicsObject()) {
+        for (auto* loader : object->findChildren<VariablesLoader*>(Qt::FindDirectChildrenOnly))
+            pending += loader->pending();
+    }
+    for (const QGraphicsItem* child : view->childItems())
+        pending += pendingRequests(child);
+    return pending;
 }
 
 double contrast(const QColor& a, const QColor& b) {
