@@ -66,16 +66,16 @@ CheckIn::CheckIn(Platform& platform, QGraphicsItem* parent)
 
 void CheckIn::checkIn() {
     LocalStore& store = memberStore(platform_);
-    std::optional<QString> uid = store.get(QStringLiteral("uid"));
-    if (!uid) {
+    std::optional<QString> universityId = store.get(QStringLiteral("uid"));
+    if (!universityId) {
         // Kept in memory only: the sign-up form flushes the store when it has something to keep.
-        uid = QStringLiteral("na");
-        store.set(QStringLiteral("uid"), *uid);
+        universityId = QStringLiteral("na");
+        store.set(QStringLiteral("uid"), *universityId);
     }
     VariablesLoader* loader = platform_.oneShotLoader(this);
     connect(loader, &VariablesLoader::completed, this, &CheckIn::completed);
     loader->post(platform_.serverAddress(QStringLiteral("TovelApp/Bin/check.php")),
-                 UrlVariables{{"uid", uid->toStdString()}});
+                 UrlVariables{{"uid", universityId->toStdString()}});
 }
 
 void CheckIn::completed() {

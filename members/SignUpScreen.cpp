@@ -205,12 +205,12 @@ void SignUpScreen::completed(const UrlVariables& reply) {
     at<Label>(u"ermsgm/mss")->setText(QString());
 
     // What the fields hold now, when the answer came, is what the student meant to send.
-    const QString fname = child<TextField>(u"fname")->text();
-    const QString uid = child<TextField>(u"uid")->text();
-    const QString mnum = child<TextField>(u"mnum")->text();
-    store_->set(QStringLiteral("fname"), fname);
-    store_->set(QStringLiteral("uid"), uid);
-    store_->set(QStringLiteral("mnum"), mnum);
+    const QString firstName = child<TextField>(u"fname")->text();
+    const QString universityId = child<TextField>(u"uid")->text();
+    const QString mobileNumber = child<TextField>(u"mnum")->text();
+    store_->set(QStringLiteral("fname"), firstName);
+    store_->set(QStringLiteral("uid"), universityId);
+    store_->set(QStringLiteral("mnum"), mobileNumber);
     // A flush that fails keeps the three values in memory for this run, and QSettings tries
     // to write them again when the app ends; the student has signed up with the makers all
     // the same, so the thanks and the registration go on.
@@ -222,9 +222,9 @@ void SignUpScreen::completed(const UrlVariables& reply) {
 
     platform_.oneShotLoader(this)->post(
         platform_.serverAddress(QStringLiteral("TovelApp/Bin/Script.php")),
-        UrlVariables{{"fname", fname.toStdString()},
-                     {"uid", uid.toStdString()},
-                     {"mnum", mnum.toStdString()}});
+        UrlVariables{{"fname", firstName.toStdString()},
+                     {"uid", universityId.toStdString()},
+                     {"mnum", mobileNumber.toStdString()}});
 }
 
 } // namespace tovel

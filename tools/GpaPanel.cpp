@@ -109,12 +109,12 @@ GpaPanel::GpaPanel(Platform&, QGraphicsItem* parent)
     average_->setRect(QRectF(0, 0, resultWidth - 32, 40));
     average_->setPos(theme::margin + 16, resultTop + 28);
 
-    auto* but = new Button(QStringLiteral("but"), QStringLiteral("Compute GPA"), this);
-    but->setSize(resultWidth, 56);
-    but->setPos(theme::margin, resultTop + card->rect().height() + 12);
+    auto* computeButton = new Button(QStringLiteral("but"), QStringLiteral("Compute GPA"), this);
+    computeButton->setSize(resultWidth, 56);
+    computeButton->setPos(theme::margin, resultTop + card->rect().height() + 12);
 
     defineHandler(QStringLiteral("fun"), [this] { compute(); });
-    runHandlerOn(but, &Button::tapped, QStringLiteral("fun"));
+    runHandlerOn(computeButton, &Button::tapped, QStringLiteral("fun"));
 }
 
 void GpaPanel::compute() {

@@ -9,10 +9,10 @@ class Platform;
 class View;
 
 // The interpolator panel (`InterpolatorMenu`): two-point linear interpolation with a number pad
-// of its own: a tap on one of the five
-// inputs makes it the one the pad writes into, and the compute key reads the line through
-// (x1, y1) and (x2, y2) at x, to seven decimals. Every key's handler is registered under its
-// name (fun1 to fun9, fun0, fun00, fund, clears, funss; highl, high2, hight1 to hight3).
+// of its own. A tap on one of the five inputs makes it the one the pad writes into, and the
+// compute key reads the line through (x1, y1) and (x2, y2) at x, to seven decimals. Every
+// key's handler is registered under its name (`fun1` to `fun9`, `fun0`, `fun00`, `fund`,
+// `clears`, `funss`; `highl`, `high2`, `hight1` to `hight3`).
 class InterpolatorPanel : public ToolPanel {
     Q_OBJECT
 public:

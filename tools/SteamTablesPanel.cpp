@@ -128,9 +128,9 @@ SteamTablesPanel::SteamTablesPanel(Platform& platform, QGraphicsItem* parent)
     input_->setSize(296, theme::touchSize);
     input_->setPos(theme::margin, bodyTop + 68);
 
-    auto* but = new Button(QStringLiteral("but"), QStringLiteral("Look up"), this);
-    but->setSize(140, theme::touchSize);
-    but->setPos(theme::stageWidth - theme::margin - 140, bodyTop + 68);
+    auto* lookUpButton = new Button(QStringLiteral("but"), QStringLiteral("Look up"), this);
+    lookUpButton->setSize(140, theme::touchSize);
+    lookUpButton->setPos(theme::stageWidth - theme::margin - 140, bodyTop + 68);
 
     result_ = new ResultLines(QStringLiteral("out"), this);
     result_->setRect(QRectF(0, 0, 448, 470));
@@ -148,7 +148,7 @@ SteamTablesPanel::SteamTablesPanel(Platform& platform, QGraphicsItem* parent)
             &SteamTablesPanel::takeTableByPressure);
     pressureRead_->loadPackaged(QStringLiteral("Steam.txt"));
     defineHandler(QStringLiteral("fun22"), [this] { lookUp(); });
-    runHandlerOn(but, &Button::tapped, QStringLiteral("fun22"));
+    runHandlerOn(lookUpButton, &Button::tapped, QStringLiteral("fun22"));
 }
 
 void SteamTablesPanel::takeTableByTemperature(const UrlVariables& variables) {

@@ -13,10 +13,10 @@ ToolPanel::ToolPanel(const QString& name, const QString& title, QGraphicsItem* p
     setFill(theme::background());
     // The panel lies over the menu: taps on its empty parts must not reach what is beneath.
     setBlocksTaps(true);
-    auto* closeb = new Button(nameText(name::closeButton), QStringLiteral("\u2039 Close"), this);
-    closeb->setStyle(Button::Style::Secondary);
-    closeb->setSize(96, theme::touchSize);
-    closeb->setPos(theme::margin, 10);
+    auto* close = new Button(nameText(name::closeButton), QStringLiteral("\u2039 Close"), this);
+    close->setStyle(Button::Style::Secondary);
+    close->setSize(96, theme::touchSize);
+    close->setPos(theme::margin, 10);
     // Leaves room on the right for Home's About button, which stands over every panel.
     addLabel(this, QStringLiteral("title"), title, QRectF(120, 14, 240, 40),
              {.type = theme::Type::Title, .alignment = Qt::AlignCenter});
