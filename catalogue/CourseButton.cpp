@@ -67,12 +67,10 @@ View* addChooserHeading(View* page, const QString& title, const QString& caption
     auto* heading = new View(QStringLiteral("Heading"), page);
     heading->setRect(QRectF(0, 0, theme::stageWidth - 2 * theme::margin, 72));
     heading->setPos(theme::margin, 8);
-    auto* name = new Label(QStringLiteral("Title"), title, heading);
-    name->setFont(theme::font(theme::Type::Headline));
-    name->setRect(QRectF(0, 4, heading->rect().width(), 40));
-    auto* line = new Label(QStringLiteral("Caption"), caption, heading);
-    line->setColor(theme::textMuted());
-    line->setRect(QRectF(0, 44, heading->rect().width(), 24));
+    addLabel(heading, QStringLiteral("Title"), title, QRectF(0, 4, heading->rect().width(), 40),
+             {.type = theme::Type::Headline});
+    addLabel(heading, QStringLiteral("Caption"), caption,
+             QRectF(0, 44, heading->rect().width(), 24), {.colour = theme::textMuted()});
     return heading;
 }
 

@@ -1,67 +1,21 @@
 #include "catalogue/SubjectContainer.h"
 
-#include "catalogue/Buttons3.h"
 #include "catalogue/CourseButton.h"
-#include "catalogue/engcont.h"
-#include "common/NumberText.h"
+#include "catalogue/CoursePaging.h"
+#include "catalogue/EngineeringContainer.h"
+#include "catalogue/EngineeringCourseChooser.h"
 #include "core/CourseListFile.h"
-#include "library/CourseLinks.h"
+#include "core/Navigation.h"
+#include "library/CoursePage.h"
 #include "platform/Button.h"
-#include "platform/Label.h"
-#include "platform/NavigationState.h"
 #include "platform/Platform.h"
 #include "platform/Theme.h"
-
-#include <QGraphicsScene>
-
-#include <utility>
 
 namespace tovel {
 
 namespace {
 
-// Paging geometry shared with the course page, which lays out six rows to a page.
-constexpr std::int64_t rowsOnOnePage = 6;
-constexpr qreal pageStep = 640;
-constexpr QPointF nextAt(378, 510);
-constexpr QPointF previousAt(0, 510);
-
 constexpr qreal courseButtonsTop = 88;
-
-// The page buttons have no behaviour of their own; their container wires their taps. The next
-// button stands at the right edge of the page, so it stays narrow.
-class Nxtpage final : public Button {
-public:
-    explicit Nxtpage(const QString& field)
-        : Button(field, QStringLiteral("Next \u203a")) {
-        setSize(96, 52);
-    }
-};
-
-class Prvpage final : public Button {
-public:
-    explicit Prvpage(const QString& field)
-        : Button(field, QStringLiteral("\u2039 Previous")) {
-        setStyle(Style::Secondary);
-        setSize(120, 52);
-    }
-};
-
-// Takes a page button off its course page; its container keeps it for the next time.
-void takeOff(Button* button) {
-    if (QGraphicsScene* scene = button->scene())
-        scene->removeItem(button);
-    else
-        button->setParentItem(nullptr);
-}
-
-double numberIn(const Label* label) {
-    return readNumber(label->text().toStdString());
-}
-
-void stepPage(Label* page, int by) {
-    page->setText(QString::fromStdString(numberText(numberIn(page) + by)));
-}
 
 // The course chooser of a small subject: its course buttons in one column.
 View* makeCourseList(const SubjectRecord& subject, QGraphicsItem* parent) {
@@ -79,38 +33,25 @@ View* makeCourseList(const SubjectRecord& subject, QGraphicsItem* parent) {
 }
 
 Button* courseButtonIn(const View* chooser, const CourseRecord& course) {
-    const QString name = QString::fromLatin1(course.button);
+    const QString button = nameText(course.button);
     switch (course.chooserPage) {
     case ChooserPage::EngA:
-        return chooser->at<Button>(QStringLiteral("engA/") + name);
+        return chooser->at<Button>(nameText(name::engA) + u'/' + button);
     case ChooserPage::EngB:
-        return chooser->at<Button>(QStringLiteral("engB/") + name);
+        return chooser->at<Button>(nameText(name::engB) + u'/' + button);
     case ChooserPage::None:
         break;
     }
-    return chooser->child<Button>(name);
+    return chooser->child<Button>(button);
 }
 
 } // namespace
 
 struct SubjectContainer::Course {
     const CourseRecord& record;
-    CourseLinks* page;
+    CoursePage* page;
     Button* button; // in the chooser
-    std::unique_ptr<Button> next;
-    std::unique_ptr<Button> previous;
-    bool nextWired = false;
-    bool previousWired = false;
-
-    // The course page's surface.
-    QGraphicsObject* links() const { return page->child(u"links"); }
-    QGraphicsObject* contents() const { return page->child(u"Contents"); }
-    Label* pageNumber() const { return page->child<Label>(u"page"); }
-    Label* pageCount() const { return page->child<Label>(u"numpages"); }
-
-    bool onFirstPage() const { return numberIn(pageNumber()) == 1; }
-    // Both texts are written as decimal numbers, so comparing them as texts is enough.
-    bool onLastPage() const { return pageNumber()->text() == pageCount()->text(); }
+    std::unique_ptr<CoursePaging> paging;
 };
 
 SubjectContainer::SubjectContainer(Platform& platform, Subject subject, SetUpOrder order,
@@ -121,8 +62,8 @@ SubjectContainer::SubjectContainer(Platform& platform, Subject subject, SetUpOrd
     setSize(theme::stageWidth, theme::contentHeight);
     // The chooser and the holder each cover the Files screen while they show; with both
     // hidden the container lets taps through to the subject buttons beneath it.
-    View* chooser =
-        subject == Subject::Engineering ? new Buttons3(this) : makeCourseList(record_, this);
+    View* chooser = subject == Subject::Engineering ? new EngineeringCourseChooser(this)
+                                                    : makeCourseList(record_, this);
     chooser->setSize(theme::stageWidth, theme::contentHeight);
     chooser->setFill(theme::background());
     chooser->setBlocksTaps(true);
@@ -133,7 +74,7 @@ SubjectContainer::SubjectContainer(Platform& platform, Subject subject, SetUpOrd
     for (const CourseRecord& course : courses()) {
         if (course.subject != subject)
             continue;
-        auto* page = new CourseLinks(platform, course, holder);
+        auto* page = new CoursePage(platform, course, holder);
         courses_.push_back(std::make_unique<Course>(course, page, courseButtonIn(chooser, course)));
     }
 
@@ -164,7 +105,6 @@ SubjectContainer::SubjectContainer(Platform& platform, Subject subject, SetUpOrd
     }
 }
 
-// The page buttons go first, while the course pages whose Contents may hold them still stand.
 SubjectContainer::~SubjectContainer() = default;
 
 View* SubjectContainer::chooser() const {
@@ -175,92 +115,47 @@ View* SubjectContainer::holder() const {
     return child<View>(QString::fromLatin1(record_.holder));
 }
 
-Button* SubjectContainer::field(QStringView name) const {
+Button* SubjectContainer::pageButton(QStringView name) const {
     for (const auto& course : courses_) {
-        if (course->next->objectName() == name)
-            return course->next.get();
-        if (course->previous->objectName() == name)
-            return course->previous.get();
+        for (Button* button : {course->paging->next(), course->paging->previous()}) {
+            if (button->objectName() == name)
+                return button;
+        }
     }
     qFatal("%s has no page button named %s", qPrintable(objectName()), qPrintable(name.toString()));
 }
 
 void SubjectContainer::setCoursePageState() {
-    navigationState(this)->setText(QString::fromLatin1(record_.pageState));
-}
-
-void SubjectContainer::wireTap(Button* button, const QString& handler) {
-    connect(button, &Button::tapped, this, [this, handler] { runHandler(handler); });
+    emit navigationStateChosen(nameText(record_.pageState));
 }
 
 void SubjectContainer::wireCount(Course& course) {
     const QString handler = QString::fromLatin1(course.record.countHandler);
     defineHandler(handler, [this, &course] { countCourseLinks(course); });
-    wireTap(course.button, handler);
+    runHandlerOn(course.button, &Button::tapped, handler);
 }
 
 void SubjectContainer::makePageButtons(Course& course) {
-    course.next = std::make_unique<Nxtpage>(QString::fromLatin1(course.record.nextField));
-    course.previous = std::make_unique<Prvpage>(QString::fromLatin1(course.record.previousField));
-    defineHandler(QString::fromLatin1(course.record.nextHandler),
-                  [this, &course] { more(course); });
-    defineHandler(QString::fromLatin1(course.record.previousHandler),
-                  [this, &course] { less(course); });
+    course.paging = std::make_unique<CoursePaging>(*this, *course.page, course.record);
+    CoursePaging& paging = *course.paging;
+    defineHandler(nameText(course.record.nextHandler), [&paging] { paging.turnToNext(); });
+    defineHandler(nameText(course.record.previousHandler), [&paging] { paging.turnToPrevious(); });
 }
 
 void SubjectContainer::wireShow(Course& course) {
     const QString handler = QString::fromLatin1(course.record.showHandler);
     defineHandler(handler, [this, &course] { showCourseLinks(course); });
-    wireTap(course.button, handler);
+    runHandlerOn(course.button, &Button::tapped, handler);
 }
 
 void SubjectContainer::countCourseLinks(Course& course) {
     // A fresh request at every tap: the list may have changed since the page was laid out.
-    VariablesLoader* script = platform_.oneShotLoader(this);
-    connect(script, &VariablesLoader::completed, this, [this, &course](const UrlVariables& list) {
-        if (CourseListFile::total(list) <= rowsOnOnePage)
-            return;
-        // Until the page has laid out its own list, its page count reads 1 and the course
-        // is not paged yet; the next tap on the course button asks again.
-        if (!(numberIn(course.pageNumber()) < numberIn(course.pageCount())))
-            return;
-        putNext(course);
-        course.previous->setPos(previousAt);
-        wirePrevious(course);
+    VariablesLoader* count = platform_.oneShotLoader(this);
+    connect(count, &VariablesLoader::completed, this, [&course](const UrlVariables& list) {
+        course.paging->counted(CourseListFile::total(list));
     });
-    script->get(platform_.serverAddress(QStringLiteral("TovelApp/") +
-                                        QString::fromUtf8(course.record.listFile)));
-}
-
-void SubjectContainer::more(Course& course) {
-    turnPage(course, +1);
-    placePrevious(course);
-    placeNext(course);
-}
-
-void SubjectContainer::less(Course& course) {
-    turnPage(course, -1);
-    placeNext(course);
-    placePrevious(course);
-}
-
-void SubjectContainer::turnPage(Course& course, int by) {
-    course.links()->moveBy(0, -pageStep * by);
-    stepPage(course.pageNumber(), by);
-}
-
-void SubjectContainer::placeNext(Course& course) {
-    if (course.onLastPage())
-        takeOff(course.next.get());
-    else
-        putNext(course);
-}
-
-void SubjectContainer::placePrevious(Course& course) {
-    if (course.onFirstPage())
-        takeOff(course.previous.get());
-    else
-        putPrevious(course);
+    count->get(platform_.serverAddress(QStringLiteral("TovelApp/") +
+                                       QString::fromUtf8(course.record.listFile)));
 }
 
 void SubjectContainer::showCourseLinks(Course& shown) {
@@ -271,40 +166,18 @@ void SubjectContainer::showCourseLinks(Course& shown) {
     setCoursePageState();
 }
 
-void SubjectContainer::putNext(Course& course) {
-    course.next->setParentItem(course.contents()); // one already there stays
-    course.next->setPos(nextAt);
-    wireNext(course);
-}
-
-void SubjectContainer::putPrevious(Course& course) {
-    course.previous->setParentItem(course.contents());
-    course.previous->setPos(previousAt);
-    wirePrevious(course);
-}
-
-void SubjectContainer::wireNext(Course& course) {
-    if (!std::exchange(course.nextWired, true))
-        wireTap(course.next.get(), QString::fromLatin1(course.record.nextHandler));
-}
-
-void SubjectContainer::wirePrevious(Course& course) {
-    if (!std::exchange(course.previousWired, true))
-        wireTap(course.previous.get(), QString::fromLatin1(course.record.previousHandler));
-}
-
 SubjectContainer* makeSubjectContainer(Platform& platform, Subject subject, QGraphicsItem* parent) {
     switch (subject) {
     case Subject::Engineering:
-        return new engcont(platform, parent);
+        return new EngineeringContainer(platform, parent);
     case Subject::Calculus:
-        return new calcont(platform, parent);
+        return new SmallSubjectContainer<Subject::Calculus>(platform, parent);
     case Subject::Chemistry:
-        return new chemcont(platform, parent);
+        return new SmallSubjectContainer<Subject::Chemistry>(platform, parent);
     case Subject::Language:
-        return new langcont(platform, parent);
+        return new SmallSubjectContainer<Subject::Language>(platform, parent);
     case Subject::Physics:
-        return new physcont(platform, parent);
+        return new SmallSubjectContainer<Subject::Physics>(platform, parent);
     }
     qFatal("no such subject");
 }

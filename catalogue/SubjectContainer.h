@@ -12,12 +12,12 @@ class Button;
 class Platform;
 
 // The view of one subject inside the Files screen, made from the course table: its course
-// chooser (the course buttons) and its page holder (the course pages), and for each course a
-// next and a previous page button and four handlers: the count, which decides from the list
-// file whether the course page gets its page buttons, the next and previous page turns, and
-// the show handler, which opens the course page. The handlers are registered under the
-// course's names from the table ("vib", "more", "less", "showvibrations"), so one piece of
-// code serves all 54 courses.
+// chooser (the course buttons) and its page holder (the course pages), and for each course its
+// paging (CoursePaging: the page buttons and the page turns) and four handlers: the count,
+// which decides from the list file whether the course page gets its page buttons, the next and
+// previous page turns, and the show handler, which opens the course page. The handlers are
+// registered under the course's names from the table ("vib", "more", "less", "showvibrations"), so
+// one piece of code serves all 54 courses.
 class SubjectContainer : public View {
     Q_OBJECT
 public:
@@ -28,8 +28,12 @@ public:
     View* holder() const;
     // A course's next or previous page button by its field name ("loadmore", "cloadless2").
     // The button is made once and kept for the app's life; it is on its course page exactly
-    // while it is a child of the page's Contents.
-    Button* field(QStringView name) const;
+    // while it is a child of the page's `Contents`.
+    Button* pageButton(QStringView name) const;
+
+signals:
+    // A course page is open: the container's course-page state, for the root.
+    void navigationStateChosen(const QString& state);
 
 protected:
     // The set-up wires each course button to its count and its show handler, and a tap runs
@@ -44,25 +48,12 @@ protected:
 private:
     struct Course;
 
-    void wireTap(Button* button, const QString& handler);
     void wireCount(Course& course);
     void makePageButtons(Course& course);
     void wireShow(Course& course);
 
     void countCourseLinks(Course& course);
-    void more(Course& course);
-    void less(Course& course);
     void showCourseLinks(Course& course);
-
-    void turnPage(Course& course, int by);
-    // The page buttons as the page now stands: off on the last page (next) or the first
-    // (previous), otherwise on, and wired.
-    void placeNext(Course& course);
-    void placePrevious(Course& course);
-    void putNext(Course& course);
-    void putPrevious(Course& course);
-    void wireNext(Course& course);
-    void wirePrevious(Course& course);
 
     Platform& platform_;
     const SubjectRecord& record_;
@@ -70,7 +61,8 @@ private:
     std::vector<std::unique_ptr<Course>> courses_;
 };
 
-// The small containers differ from one another only in the rows of the table they are made
+// The containers of the four small subjects (`calcont`, `chemcont`, `langcont`, `physcont`),
+// each its own class, differ from one another only in the rows of the table they are made
 // from.
 template <Subject S> class SmallSubjectContainer final : public SubjectContainer {
 public:
@@ -78,12 +70,8 @@ public:
         : SubjectContainer(platform, S, SetUpOrder::ShowFirst, parent) {}
 };
 
-using calcont = SmallSubjectContainer<Subject::Calculus>;
-using chemcont = SmallSubjectContainer<Subject::Chemistry>;
-using langcont = SmallSubjectContainer<Subject::Language>;
-using physcont = SmallSubjectContainer<Subject::Physics>;
-
-// The container of a subject, of its own class (engcont, calcont, chemcont, langcont, physcont).
+// The container of a subject, of its own class: EngineeringContainer, or the small subject's
+// SmallSubjectContainer.
 SubjectContainer* makeSubjectContainer(Platform& platform, Subject subject, QGraphicsItem* parent);
 
 } // namespace tovel

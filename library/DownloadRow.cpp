@@ -29,27 +29,28 @@ DownloadRow::DownloadRow(Platform& platform, const QString& name, QGraphicsItem*
 
     // A long name takes up to three lines, in smaller type if it must, but is never cut:
     // editions and authors at its end tell books apart.
-    auto* nam = new Label(QStringLiteral("nam"), QString(), this);
-    nam->setRect(QRectF(theme::margin, 4, buttonLeft - 12 - theme::margin, barTop - 6));
-    nam->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    nam->setFitDownTo(12);
+    auto* fileName = new Label(QStringLiteral("nam"), QString(), this);
+    fileName->setRect(QRectF(theme::margin, 4, buttonLeft - 12 - theme::margin, barTop - 6));
+    fileName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    fileName->setFitDownTo(12);
 
-    auto* butt = new Button(QStringLiteral("butt"), QStringLiteral("Download"), this);
-    butt->setRect(QRectF(buttonLeft, 4, buttonWidth, theme::touchSize));
-    connect(butt, &Button::tapped, this, &DownloadRow::downloadf);
+    auto* button = new Button(QStringLiteral("butt"), QStringLiteral("Download"), this);
+    button->setRect(QRectF(buttonLeft, 4, buttonWidth, theme::touchSize));
+    defineHandler(QStringLiteral("downloadf"), [this] { download(); });
+    runHandlerOn(button, &Button::tapped, QStringLiteral("downloadf"));
 
-    progbar_ = new View(QStringLiteral("progbar"), this);
-    progbar_->setPos(0, barTop);
-    progbar_->setSize(0, barHeight);
+    bar_ = new View(QStringLiteral("progbar"), this);
+    bar_->setPos(0, barTop);
+    bar_->setSize(0, barHeight);
     // Deep blue against the pale track and the white card, at well over 3:1 to both.
-    progbar_->setFill(theme::primary());
+    bar_->setFill(theme::primary());
 
-    progtxt_ = new Label(QStringLiteral("progtxt"), QString(), this);
-    progtxt_->setRect(
+    percentText_ = new Label(QStringLiteral("progtxt"), QString(), this);
+    percentText_->setRect(
         QRectF(buttonLeft, 4 + theme::touchSize, buttonWidth, barTop - 4 - theme::touchSize));
-    progtxt_->setAlignment(Qt::AlignCenter);
-    progtxt_->setFont(theme::font(theme::Type::Caption));
-    progtxt_->setColor(theme::textMuted());
+    percentText_->setAlignment(Qt::AlignCenter);
+    percentText_->setFont(theme::font(theme::Type::Caption));
+    percentText_->setColor(theme::textMuted());
 }
 
 void DownloadRow::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
@@ -60,7 +61,7 @@ void DownloadRow::paint(QPainter* painter, const QStyleOptionGraphicsItem* optio
 }
 
 DownloadRow::ProgressListener DownloadRow::progressHandler() {
-    return [text = progtxt_, bar = progbar_](qint64 loaded, qint64 total) {
+    return [text = percentText_, bar = bar_](qint64 loaded, qint64 total) {
         const double q = static_cast<double>(loaded) / static_cast<double>(total);
         // Multiplied in this order and cut, never rounded: 29 of 100 reads "28.9%".
         double k = std::trunc((q * 100) * 10);
@@ -76,7 +77,7 @@ DownloadRow::ProgressListener DownloadRow::progressHandler() {
     };
 }
 
-void DownloadRow::downloadf() {
+void DownloadRow::download() {
     Download* download = platform_.downloads().start(QNetworkRequest(address()));
     connect(download, &Download::progress, this, progressHandler());
 }

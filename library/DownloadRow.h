@@ -23,14 +23,15 @@ public:
     static constexpr qreal rowHeight = 72;
 
     // The listener of one download: given the bytes loaded and the bytes total of a report, it
-    // writes this row's progtxt and progbar.
+    // writes this row's `progtxt` and `progbar`.
     using ProgressListener = std::function<void(qint64 loaded, qint64 total)>;
     ProgressListener progressHandler();
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    // The tap handler of butt: one more download of address(), to a place the student picks.
-    void downloadf();
+    // One more download of address(), to a place the student picks: the tap handler of `butt`,
+    // registered as `downloadf`.
+    void download();
 
 protected:
     DownloadRow(Platform& platform, const QString& name, QGraphicsItem* parent);
@@ -40,8 +41,8 @@ protected:
 
 private:
     Platform& platform_;
-    Label* progtxt_ = nullptr;
-    View* progbar_ = nullptr;
+    Label* percentText_ = nullptr;
+    View* bar_ = nullptr;
 };
 
 } // namespace tovel

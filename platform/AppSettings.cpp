@@ -9,21 +9,6 @@ namespace tovel {
 
 namespace {
 
-// Placeholders for the university's own pages: a deployment sets the real addresses in the
-// settings file. Entry 3 is the makers' own site, the root of their server.
-constexpr std::array<const char*, AppSettings::quickLinkCount> quickLinkDefaults{
-    "https://www.university.example/",
-    "https://registration.university.example/index_old.html",
-    nullptr,
-    "https://engineering.university.example/ar/staff",
-    "https://staff.engineering.university.example/lecturer/",
-    "https://lecturer.sitebuilder.example/",
-    "https://lecturer.hostedsites.example/",
-    "https://another-lecturer.hostedsites.example/",
-    "https://social.example/university.registration",
-    "https://social.example/groups/engineering.students",
-};
-
 QUrl withTrailingSlash(QUrl url) {
     if (!url.path().endsWith(u'/'))
         url.setPath(url.path() + u'/');
@@ -61,18 +46,14 @@ bool AppSettings::isWebAddress(const QUrl& url) {
 AppSettings AppSettings::defaults(const QUrl& serverBaseUrl) {
     AppSettings settings;
     settings.serverBaseUrl = withTrailingSlash(serverBaseUrl);
-    for (int i = 0; i < quickLinkCount; ++i) {
-        settings.quickLinks[i] = quickLinkDefaults[i]
-                                     ? QUrl(QString::fromLatin1(quickLinkDefaults[i]))
-                                     : settings.serverBaseUrl.resolved(QUrl(QStringLiteral("/")));
-    }
-    settings.engFile = settings.serverBaseUrl.resolved(QUrl(QStringLiteral("files/sample.pdf")));
     return settings;
 }
 
 std::optional<AppSettings> AppSettings::load(const QStringList& arguments,
                                              const QProcessEnvironment& environment,
-                                             const QString& settingsFile, QString* error) {
+                                             const QString& settingsFile,
+                                             const QList<AddressSetting>& addressSettings,
+                                             QString* error) {
     std::optional<QSettings> file;
     if (!settingsFile.isEmpty() && QFileInfo::exists(settingsFile))
         file.emplace(settingsFile, QSettings::IniFormat);
@@ -97,17 +78,15 @@ std::optional<AppSettings> AppSettings::load(const QStringList& arguments,
     AppSettings settings = defaults(server);
     if (!file)
         return settings;
-    for (int i = 0; i < quickLinkCount; ++i) {
-        const QString key = QStringLiteral("QuickLink%1").arg(i + 1);
-        if (file->contains(key) &&
-            !takeUrl(file->value(key).toString(), settingsFile + QStringLiteral(": ") + key,
-                     &settings.quickLinks[i], error))
+    for (const AddressSetting& setting : addressSettings) {
+        if (!file->contains(setting.key))
+            continue;
+        QUrl address;
+        if (!takeUrl(file->value(setting.key).toString(),
+                     settingsFile + QStringLiteral(": ") + setting.key, &address, error))
             return std::nullopt;
+        settings.addresses.insert(setting.key, address);
     }
-    if (file->contains(QStringLiteral("EngFileUrl")) &&
-        !takeUrl(file->value(QStringLiteral("EngFileUrl")).toString(),
-                 settingsFile + QStringLiteral(": EngFileUrl"), &settings.engFile, error))
-        return std::nullopt;
     return settings;
 }
 

@@ -90,7 +90,8 @@ std::optional<CommandLine> CommandLine::parse(const QStringList& arguments, QStr
     return line;
 }
 
-QString CommandLine::usage(const QString& settingsFile) {
+QString CommandLine::usage(const QString& settingsFile,
+                           const QList<AppSettings::AddressSetting>& addressSettings) {
     const AppSettings defaults = AppSettings::defaults();
     QString text = QStringLiteral(
         "usage: tovelapp [--server-url URL] [--help]\n"
@@ -112,16 +113,8 @@ QString CommandLine::usage(const QString& settingsFile) {
     setting(QStringLiteral("ServerBaseUrl"),
             QStringLiteral("the makers' server (also TOVELAPP_SERVER_URL)"),
             defaults.serverBaseUrl.toString());
-    const QUrl root = defaults.serverBaseUrl.resolved(QUrl(QStringLiteral("/")));
-    for (int i = 0; i < AppSettings::quickLinkCount; ++i) {
-        const QUrl& link = defaults.quickLinks[static_cast<std::size_t>(i)];
-        setting(QStringLiteral("QuickLink%1").arg(i + 1),
-                QStringLiteral("quick link %1 of Home").arg(i + 1),
-                link == root ? QStringLiteral("the root of ServerBaseUrl") : link.toString());
-    }
-    setting(QStringLiteral("EngFileUrl"),
-            QStringLiteral("the fixed file of the sample download row, which no screen shows"),
-            QStringLiteral("files/sample.pdf under ServerBaseUrl"));
+    for (const AppSettings::AddressSetting& address : addressSettings)
+        setting(address.key, address.meaning, address.defaultText);
     text += QStringLiteral(
         "\n"
         "Each value must be an http or https address. The app needs a display: DISPLAY or\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AppSettings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,11 +19,13 @@ struct CommandLine {
 
     // arguments[0] is the program. Gives nothing, with the reason in error, for an option that
     // is neither the app's nor Qt's, an option without its value, or a stray argument.
-    static std::optional<CommandLine> parse(const QStringList& arguments, QString* error);
+    [[nodiscard]] static std::optional<CommandLine> parse(const QStringList& arguments,
+                                                          QString* error);
 
     // What --help prints: the options, and the settings with their defaults and the file that
-    // holds them.
-    static QString usage(const QString& settingsFile);
+    // holds them: ServerBaseUrl, then the given address settings.
+    static QString usage(const QString& settingsFile,
+                         const QList<AppSettings::AddressSetting>& addressSettings);
 };
 
 } // namespace tovel

@@ -90,4 +90,16 @@ void Label::setPadding(qreal left, qreal right) {
     update();
 }
 
+Label* addLabel(QGraphicsItem* parent, const QString& name, const QString& text, const QRectF& box,
+                const LabelLook& look) {
+    auto* label = new Label(name, text, parent);
+    label->setFont(theme::font(look.type));
+    label->setColor(look.colour);
+    label->setAlignment(look.alignment);
+    label->setWordWrap(look.wordWrap);
+    label->setPadding(look.padding);
+    label->setRect(box);
+    return label;
+}
+
 } // namespace tovel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/TextFit.h"
+#include "platform/Theme.h"
 #include "platform/View.h"
 
 #include <QColor>
@@ -56,5 +57,19 @@ private:
     qreal paddingLeft_ = 0;
     qreal paddingRight_ = 0;
 };
+
+// How a label that addLabel() makes looks: its type, colour and alignment, whether it wraps,
+// and the room it keeps clear at its sides.
+struct LabelLook {
+    theme::Type type = theme::Type::Body;
+    QColor colour = theme::text();
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool wordWrap = false;
+    qreal padding = 0;
+};
+
+// A label with its text in the box, in the parent's units, looking as `look` says.
+Label* addLabel(QGraphicsItem* parent, const QString& name, const QString& text, const QRectF& box,
+                const LabelLook& look = {});
 
 } // namespace tovel

@@ -16,7 +16,7 @@ public:
 
     std::optional<QString> get(const QString& key) const;
     void set(const QString& key, const QString& value);
-    bool flush();
+    [[nodiscard]] bool flush();
 
     QString fileName() const { return settings_->fileName(); }
 

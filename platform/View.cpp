@@ -25,6 +25,16 @@ QGraphicsObject* childNamed(const QGraphicsItem* parent, QStringView name) {
     return found;
 }
 
+QString namePath(std::initializer_list<std::string_view> names) {
+    QString path;
+    for (const std::string_view name : names) {
+        if (!path.isEmpty())
+            path += u'/';
+        path += nameText(name);
+    }
+    return path;
+}
+
 QGraphicsObject* descendantAt(const QGraphicsItem* parent, QStringView path) {
     const QGraphicsItem* current = parent;
     QGraphicsObject* found = nullptr;

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+#include <string_view>
 
 namespace tovel {
 
@@ -31,6 +33,13 @@ inline bool isShown(const QGraphicsItem* item) {
 }
 // Walks a path of instance names separated by "/" ("Engineering/EngMenus").
 QGraphicsObject* descendantAt(const QGraphicsItem* parent, QStringView path);
+
+// An instance or handler name of the app's own tables, which are plain ASCII, as Qt text.
+inline QString nameText(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+// Such names joined into a path for descendantAt(): {"Files", "Engineering", "EngMenus"}.
+QString namePath(std::initializer_list<std::string_view> names);
 
 // A named view of the screen tree: a light item with a size, an optional rounded fill, and
 // named children. Screens derive from it and build their designed children in their
@@ -68,6 +77,9 @@ public:
     void defineHandler(const QString& name, std::function<void()> handler);
     bool hasHandler(const QString& name) const { return handlers_.contains(name); }
     void runHandler(const QString& name) const;
+    // Runs the handler of that name on every emission of the sender's signal (a tap).
+    template <class Sender, class Signal>
+    void runHandlerOn(Sender* sender, Signal signal, const QString& name);
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
@@ -97,6 +109,11 @@ template <class T> T* View::child(QStringView name) const {
 
 template <class T> T* View::at(QStringView path) const {
     return typed<T>(at(path));
+}
+
+template <class Sender, class Signal>
+void View::runHandlerOn(Sender* sender, Signal signal, const QString& name) {
+    connect(sender, signal, this, [this, name] { runHandler(name); });
 }
 
 } // namespace tovel

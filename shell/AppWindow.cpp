@@ -1,6 +1,8 @@
 #include "shell/AppWindow.h"
 
+#include "library/FixedFileRow.h"
 #include "platform/Theme.h"
+#include "tools/QuickLinksPanel.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -16,10 +18,14 @@ void AppWindow::prepareApplication() {
 
 std::unique_ptr<AppWindow> AppWindow::create(const QStringList& arguments, QString* error) {
     auto settings = AppSettings::load(arguments, QProcessEnvironment::systemEnvironment(),
-                                      AppSettings::userSettingsFile(), error);
+                                      AppSettings::userSettingsFile(), addressSettings(), error);
     if (!settings)
         return nullptr;
     return std::make_unique<AppWindow>(std::move(*settings));
+}
+
+QList<AppSettings::AddressSetting> AppWindow::addressSettings() {
+    return QuickLinksPanel::settings() << FixedFileRow::setting();
 }
 
 AppWindow::AppWindow(AppSettings settings)

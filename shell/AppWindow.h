@@ -23,6 +23,10 @@ public:
     // one of them is refused there is no window, and error says why.
     static std::unique_ptr<AppWindow> create(const QStringList& arguments, QString* error);
 
+    // The addresses that the settings file may set besides ServerBaseUrl: the quick links and
+    // the fixed file of the sample download row.
+    static QList<AppSettings::AddressSetting> addressSettings();
+
     explicit AppWindow(AppSettings settings);
 
     Platform& platform() { return platform_; }

@@ -1,5 +1,6 @@
 #include "shell/CoursesMap.h"
 
+#include "core/Navigation.h"
 #include "platform/TextFit.h"
 #include "platform/Theme.h"
 
@@ -53,7 +54,7 @@ FittedText CoursesMap::courseText(const QString& course) {
 }
 
 CoursesMap::CoursesMap(QGraphicsItem* parent)
-    : View(QStringLiteral("CoursesMap"), parent) {
+    : View(nameText(name::coursesMap), parent) {
     setSize(theme::stageWidth, theme::contentHeight);
 }
 

@@ -1,17 +1,18 @@
 #include "shell/RootScreen.h"
 
 #include "core/CourseTable.h"
-#include "members/Checker.h"
-#include "members/Logincopy.h"
-#include "members/StudyGroups.h"
+#include "core/Navigation.h"
+#include "members/CheckIn.h"
+#include "members/SignUpScreen.h"
+#include "members/StudyGroupForm.h"
 #include "platform/Button.h"
 #include "platform/Keys.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
 #include "platform/Theme.h"
 #include "shell/CoursesMap.h"
-#include "shell/filesmenu.h"
-#include "shell/homemenu.h"
+#include "shell/FilesScreen.h"
+#include "shell/HomeScreen.h"
 
 #include <array>
 
@@ -20,54 +21,55 @@ namespace tovel {
 namespace {
 
 struct Tab {
-    const char* button;
-    const char* screen;
-    const char* label;
+    std::string_view button;
+    std::string_view screen;
+    std::string_view label;
+    std::string_view handler;
 };
 
 constexpr std::array<Tab, 4> tabs{{
-    {"hometab", "Home", "Home"},
-    {"filestab", "Files", "Files"},
-    {"studygroupstab", "StudyGroups", "Study Groups"},
-    {"coursesmaptab", "CoursesMap", "Courses Map"},
+    {"hometab", name::home, "Home", "showhome"},
+    {"filestab", name::files, "Files", "showfiles"},
+    {"studygroupstab", name::studyGroups, "Study Groups", "showstudygroups"},
+    {"coursesmaptab", name::coursesMap, "Courses Map", "showmap"},
 }};
 
-constexpr std::array<const char*, 4> screens{"Home", "Files", "StudyGroups", "CoursesMap"};
+// The Home panels that Back in "main" closes.
+constexpr std::array<std::string_view, 6> homePanels{name::exitmenu,      name::aboutMenu,
+                                                     name::gpaCalculator, name::steamTables,
+                                                     name::quickLinks,    name::interpolatorMenu};
 
 // The bar across the top of every screen.
 View* makeTopBar(QGraphicsItem* parent) {
     auto* bar = new View(QStringLiteral("TopBar"), parent);
     bar->setSize(theme::stageWidth, theme::topBarHeight);
     bar->setFill(theme::primary());
-    auto* title = new Label(QStringLiteral("AppTitle"), QStringLiteral("TovelApp"), bar);
-    title->setFont(theme::font(theme::Type::Title));
-    title->setColor(theme::textOnPrimary());
-    title->setRect(QRectF(theme::margin, 0, 200, theme::topBarHeight));
-    auto* subtitle = new Label(QStringLiteral("AppSubtitle"),
-                               QStringLiteral("Engineering study companion"), bar);
-    subtitle->setFont(theme::font(theme::Type::Caption));
-    subtitle->setColor(theme::textOnPrimary());
-    subtitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    subtitle->setRect(QRectF(200, 0, theme::stageWidth - 200 - theme::margin, theme::topBarHeight));
+    addLabel(bar, QStringLiteral("AppTitle"), QStringLiteral("TovelApp"),
+             QRectF(theme::margin, 0, 200, theme::topBarHeight),
+             {.type = theme::Type::Title, .colour = theme::textOnPrimary()});
+    addLabel(bar, QStringLiteral("AppSubtitle"), QStringLiteral("Engineering study companion"),
+             QRectF(200, 0, theme::stageWidth - 200 - theme::margin, theme::topBarHeight),
+             {.type = theme::Type::Caption,
+              .colour = theme::textOnPrimary(),
+              .alignment = Qt::AlignRight | Qt::AlignVCenter});
     return bar;
 }
 
-// The exit prompt as the student sees it. It belongs to Home (exitmenu), but Home lies under
+// The exit prompt as the student sees it. It belongs to Home (`exitmenu`), but Home lies under
 // the sign-up screen, and a prompt that cannot be seen would let the next Back leave the app
-// unwarned; so the picture stands above everything and shows whenever exitmenu is on screen.
-// Like exitmenu it is only a notice, and lets taps through.
+// unwarned; so the picture stands above everything and shows whenever `exitmenu` is on screen.
+// Like `exitmenu` it is only a notice, and lets taps through.
 View* makeExitPrompt(QGraphicsItem* parent, QGraphicsObject* exitmenu) {
     auto* prompt = new View(QStringLiteral("ExitPrompt"), parent);
     prompt->setRect(QRectF(QPointF(), exitPromptArea.size()));
     prompt->setPos(exitPromptArea.topLeft());
     prompt->setFill(theme::text(), theme::radius);
     prompt->setBorder(theme::accent(), 2);
-    auto* text = new Label(QStringLiteral("exittext"),
-                           QStringLiteral("Press Back again to leave TovelApp"), prompt);
-    text->setFont(theme::font(theme::Type::BodyStrong));
-    text->setColor(theme::textOnPrimary());
-    text->setAlignment(Qt::AlignCenter);
-    text->setRect(prompt->rect());
+    addLabel(prompt, QStringLiteral("exittext"),
+             QStringLiteral("Press Back again to leave TovelApp"), prompt->rect(),
+             {.type = theme::Type::BodyStrong,
+              .colour = theme::textOnPrimary(),
+              .alignment = Qt::AlignCenter});
     const auto follow = [prompt, exitmenu] { prompt->setVisible(exitmenu->isVisible()); };
     QObject::connect(exitmenu, &QGraphicsObject::visibleChanged, prompt, follow);
     follow();
@@ -86,11 +88,11 @@ RootScreen::RootScreen(Platform& platform, QGraphicsItem* parent)
     makeTopBar(this);
 
     const QPointF screenAt(0, theme::contentTop);
-    auto* home = new homemenu(platform, this);
+    auto* home = new HomeScreen(platform, this);
     home->setPos(screenAt);
-    auto* files = new filesmenu(platform, this);
+    auto* files = new FilesScreen(platform, this);
     files->setPos(screenAt);
-    auto* studyGroups = new StudyGroups(platform, this);
+    auto* studyGroups = new StudyGroupForm(platform, this);
     studyGroups->setPos(screenAt);
     auto* map = new CoursesMap(this);
     map->setPos(screenAt);
@@ -101,20 +103,19 @@ RootScreen::RootScreen(Platform& platform, QGraphicsItem* parent)
     tabBar->setFill(theme::primary());
     const qreal tabWidth = theme::stageWidth / tabs.size();
     for (std::size_t i = 0; i < tabs.size(); ++i) {
-        auto* tab = new Button(QString::fromLatin1(tabs[i].button),
-                               QString::fromLatin1(tabs[i].label), this);
+        auto* tab = new Button(nameText(tabs[i].button), nameText(tabs[i].label), this);
         tab->setStyle(Button::Style::Tab);
         tab->setSize(tabWidth, theme::tabBarHeight);
         tab->setPos(tabWidth * static_cast<qreal>(i), theme::stageHeight - theme::tabBarHeight);
     }
 
     // The sign-up screen covers the app, the check-in's status over it.
-    auto* signUp = new Logincopy(platform, this);
+    auto* signUp = new SignUpScreen(platform, this);
     signUp->setZValue(10);
-    auto* check = new Checker(platform, this);
+    auto* check = new CheckIn(platform, this);
     check->setZValue(11);
 
-    makeExitPrompt(this, home->child(u"exitmenu"))->setZValue(20);
+    makeExitPrompt(this, home->child(nameText(name::exitmenu)))->setZValue(20);
 
     // The sign-up screen is opaque and covers the whole stage: while it shows, the app under
     // it is left undrawn (its own flags untouched), which spares the first frame the fonts
@@ -128,64 +129,56 @@ RootScreen::RootScreen(Platform& platform, QGraphicsItem* parent)
     connect(signUp, &QGraphicsObject::visibleChanged, this, cover);
     cover();
 
-    auto* pagecontroller = new Label(QStringLiteral("pagecontroller"), QString(), this);
-    pagecontroller->hide();
+    auto* navigation = new Label(nameText(name::pagecontroller), QString(), this);
+    navigation->hide();
+    // Home, Files and the subject containers in Files choose the state of what they open.
+    connect(home, &HomeScreen::navigationStateChosen, this, &RootScreen::setState);
+    connect(files, &FilesScreen::navigationStateChosen, this, &RootScreen::setState);
 
     // Set-up.
-    setState(QStringLiteral("home"));
-    platform_.keys().listen(this, [this](KeyPress& press) { keycheck(press); });
+    setState(nameText(state::home));
+    platform_.keys().listen(this, [this](KeyPress& press) { handleKey(press); });
     files->hide();
     home->show();
     map->hide();
     studyGroups->hide();
-    connect(child<Button>(u"filestab"), &Button::tapped, this, &RootScreen::showfiles);
-    connect(child<Button>(u"studygroupstab"), &Button::tapped, this, &RootScreen::showstudygroups);
-    connect(child<Button>(u"hometab"), &Button::tapped, this, &RootScreen::showhome);
-    connect(child<Button>(u"coursesmaptab"), &Button::tapped, this, &RootScreen::showmap);
+    for (const Tab& tab : tabs) {
+        const std::string_view screen = tab.screen;
+        const QString handler = nameText(tab.handler);
+        defineHandler(handler, [this, screen] { showTab(screen); });
+        runHandlerOn(child<Button>(nameText(tab.button)), &Button::tapped, handler);
+    }
     markTabs();
 }
 
 QString RootScreen::state() const {
-    return child<Label>(u"pagecontroller")->text();
+    return child<Label>(nameText(name::pagecontroller))->text();
 }
 
 void RootScreen::setState(const QString& state) {
-    child<Label>(u"pagecontroller")->setText(state);
+    child<Label>(nameText(name::pagecontroller))->setText(state);
 }
 
-void RootScreen::showhome() {
-    showTab(QStringLiteral("Home"));
-}
-void RootScreen::showfiles() {
-    showTab(QStringLiteral("Files"));
-}
-void RootScreen::showstudygroups() {
-    showTab(QStringLiteral("StudyGroups"));
-}
-void RootScreen::showmap() {
-    showTab(QStringLiteral("CoursesMap"));
-}
-
-void RootScreen::showTab(const QString& screen) {
-    for (const char* name : screens)
-        child(QString::fromLatin1(name))->setVisible(screen == QLatin1String(name));
+void RootScreen::showTab(std::string_view screen) {
+    for (const Tab& tab : tabs)
+        child(nameText(tab.screen))->setVisible(tab.screen == screen);
     for (const SubjectRecord& subject : subjects())
-        at(QStringLiteral("Files/") + QString::fromLatin1(subject.instance))->hide();
-    at(u"Home/exitmenu")->hide();
-    setState(QStringLiteral("main"));
+        at(namePath({name::files, subject.instance}))->hide();
+    at(namePath({name::home, name::exitmenu}))->hide();
+    setState(nameText(state::main));
     markTabs();
 }
 
-void RootScreen::keycheck(KeyPress& press) {
+void RootScreen::handleKey(KeyPress& press) {
     if (Keys::isBack(press.key)) {
         press.cancelDefault = true;
         back();
     } else if (Keys::isMenu(press.key)) {
-        child(u"Files")->hide();
-        at(u"Home/exitmenu")->hide();
-        child(u"CoursesMap")->hide();
-        child(u"StudyGroups")->hide();
-        child(u"Home")->show();
+        child(nameText(name::files))->hide();
+        at(namePath({name::home, name::exitmenu}))->hide();
+        child(nameText(name::coursesMap))->hide();
+        child(nameText(name::studyGroups))->hide();
+        child(nameText(name::home))->show();
     } else {
         return;
     }
@@ -194,39 +187,34 @@ void RootScreen::keycheck(KeyPress& press) {
 
 void RootScreen::back() {
     const QString state = this->state();
-    if (state == u"home") {
-        at(u"Home/exitmenu")->show();
-        setState(QStringLiteral("exit"));
-    } else if (state == u"exit") {
+    if (state == nameText(state::home)) {
+        at(namePath({name::home, name::exitmenu}))->show();
+        setState(nameText(state::exit));
+    } else if (state == nameText(state::exit)) {
         platform_.appExit().quit();
-    } else if (state == u"main") {
-        at(u"Home/Gadgets")->show();
-        at(u"Home/Main")->show();
-        child(u"Home")->show();
-        for (const auto* name : {"exitmenu", "AboutMenu", "GPACalculator", "SteamTables",
-                                 "QuickLinks", "InterpolatorMenu"})
-            at(QStringLiteral("Home/") + QString::fromLatin1(name))->hide();
-        child(u"Files")->hide();
-        child(u"CoursesMap")->hide();
-        child(u"StudyGroups")->hide();
-        setState(QStringLiteral("home"));
-    } else if (state == u"submain") {
-        at(u"Home/exitmenu")->hide();
+    } else if (state == nameText(state::main)) {
+        at(namePath({name::home, name::gadgets}))->show();
+        at(namePath({name::home, name::menu}))->show();
+        child(nameText(name::home))->show();
+        for (const std::string_view panel : homePanels)
+            at(namePath({name::home, panel}))->hide();
+        child(nameText(name::files))->hide();
+        child(nameText(name::coursesMap))->hide();
+        child(nameText(name::studyGroups))->hide();
+        setState(nameText(state::home));
+    } else if (state == nameText(state::submain)) {
+        at(namePath({name::home, name::exitmenu}))->hide();
         for (const SubjectRecord& subject : subjects())
-            at(QStringLiteral("Files/%1/%2")
-                   .arg(QLatin1String(subject.instance), QLatin1String(subject.chooser)))
-                ->hide();
-        setState(QStringLiteral("main"));
+            at(namePath({name::files, subject.instance, subject.chooser}))->hide();
+        setState(nameText(state::main));
     } else {
         for (const SubjectRecord& subject : subjects()) {
-            if (state != QLatin1String(subject.pageState))
+            if (state != nameText(subject.pageState))
                 continue;
-            const QString container =
-                QStringLiteral("Files/") + QString::fromLatin1(subject.instance) + u'/';
-            at(container + QString::fromLatin1(subject.chooser))->show();
-            at(container + QString::fromLatin1(subject.holder))->hide();
-            at(u"Home/exitmenu")->hide();
-            setState(QStringLiteral("submain"));
+            at(namePath({name::files, subject.instance, subject.chooser}))->show();
+            at(namePath({name::files, subject.instance, subject.holder}))->hide();
+            at(namePath({name::home, name::exitmenu}))->hide();
+            setState(nameText(state::submain));
             return;
         }
         // Any other text names no state; Back then only keeps the system from acting.
@@ -235,8 +223,7 @@ void RootScreen::back() {
 
 void RootScreen::markTabs() {
     for (const Tab& tab : tabs) {
-        child<Button>(QString::fromLatin1(tab.button))
-            ->setSelected(isShown(child(QString::fromLatin1(tab.screen))));
+        child<Button>(nameText(tab.button))->setSelected(isShown(child(nameText(tab.screen))));
     }
 }
 

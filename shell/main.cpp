@@ -85,12 +85,14 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     if (line->help) {
-        std::fputs(qPrintable(tovel::CommandLine::usage(tovel::AppSettings::userSettingsFile())),
+        std::fputs(qPrintable(tovel::CommandLine::usage(tovel::AppSettings::userSettingsFile(),
+                                                        tovel::AppWindow::addressSettings())),
                    stdout);
         return 0;
     }
     auto settings = tovel::AppSettings::load(arguments, QProcessEnvironment::systemEnvironment(),
-                                             tovel::AppSettings::userSettingsFile(), &error);
+                                             tovel::AppSettings::userSettingsFile(),
+                                             tovel::AppWindow::addressSettings(), &error);
     if (!settings) {
         std::fprintf(stderr, "tovelapp: %s\n", qPrintable(error));
         return 2;

@@ -1,5 +1,6 @@
 #include "tools/ToolPanel.h"
 
+#include "core/Navigation.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Theme.h"
@@ -12,15 +13,13 @@ ToolPanel::ToolPanel(const QString& name, const QString& title, QGraphicsItem* p
     setFill(theme::background());
     // The panel lies over the menu: taps on its empty parts must not reach what is beneath.
     setBlocksTaps(true);
-    auto* closeb = new Button(QStringLiteral("closeb"), QStringLiteral("\u2039 Close"), this);
-    closeb->setStyle(Button::Style::Secondary);
-    closeb->setSize(96, theme::touchSize);
-    closeb->setPos(theme::margin, 10);
+    auto* close = new Button(nameText(name::closeButton), QStringLiteral("\u2039 Close"), this);
+    close->setStyle(Button::Style::Secondary);
+    close->setSize(96, theme::touchSize);
+    close->setPos(theme::margin, 10);
     // Leaves room on the right for Home's About button, which stands over every panel.
-    auto* heading = new Label(QStringLiteral("title"), title, this);
-    heading->setFont(theme::font(theme::Type::Title));
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setRect(QRectF(120, 14, 240, 40));
+    addLabel(this, QStringLiteral("title"), title, QRectF(120, 14, 240, 40),
+             {.type = theme::Type::Title, .alignment = Qt::AlignCenter});
 }
 
 } // namespace tovel

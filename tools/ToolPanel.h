@@ -7,7 +7,7 @@ namespace tovel {
 class Button;
 
 // The frame that every study tool shares: a full-screen panel with the tool's title and its
-// close button closeb, which Home wires.
+// close button `closeb`, which Home wires.
 class ToolPanel : public View {
     Q_OBJECT
 public:

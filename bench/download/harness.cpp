@@ -6,7 +6,7 @@
 //
 // Prints one line: outcome=Saved bytes=N seconds=S idle_kb=K peak_kb=K progress=100%
 #include "BenchSupport.h"
-#include "library/db.h"
+#include "library/CourseFileRow.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
 
@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
     tovel::Platform::Edges edges = tovel::Platform::systemEdges();
     edges.saveChooser = std::make_unique<FixedPlace>(file);
     tovel::Platform platform(tovel::AppSettings::defaults(), std::move(edges));
-    tovel::db row(platform, QStringLiteral("TBLink1"));
+    tovel::CourseFileRow row(platform, QStringLiteral("TBLink1"));
     row.child<tovel::Label>(u"urll")->setText(url.toString());
 
     const long idleKb = tovel::bench::statusKb("VmRSS");

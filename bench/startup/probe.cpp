@@ -9,7 +9,7 @@
 //   layout_ms     for the page whose list file is LISTFILE: from its reply's last bytes to
 //                 its rows laid out
 #include "BenchSupport.h"
-#include "library/CourseLinks.h"
+#include "library/CoursePage.h"
 #include "platform/VariablesLoader.h"
 #include "shell/AppWindow.h"
 
@@ -53,7 +53,7 @@ int main(int argc, char* argv[]) {
     int laidOut = 0;
     qint64 layoutMs = -1;
     for (tovel::VariablesLoader* loader : loaders) {
-        auto* page = qobject_cast<tovel::CourseLinks*>(loader->parent());
+        auto* page = qobject_cast<tovel::CoursePage*>(loader->parent());
         const bool watch = page && QLatin1String(page->course().listFile) == watched;
         auto replyEnded = std::make_shared<QElapsedTimer>();
         if (watch) {

@@ -5,17 +5,19 @@
 #include "ServerProcess.h"
 #include "TestKit.h"
 
-#include "catalogue/Buttons3.h"
 #include "catalogue/CourseButton.h"
+#include "catalogue/CoursePaging.h"
+#include "catalogue/EngineeringContainer.h"
+#include "catalogue/EngineeringCourseChooser.h"
 #include "catalogue/SubjectContainer.h"
-#include "catalogue/engcont.h"
 #include "core/CourseListFile.h"
 #include "core/CourseTable.h"
-#include "library/CourseLinks.h"
+#include "core/Navigation.h"
+#include "library/CoursePage.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/VariablesLoader.h"
-#include "shell/filesmenu.h"
+#include "shell/FilesScreen.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,13 +31,9 @@ using namespace tovel::test;
 
 namespace {
 
-QString latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 const CourseRecord& courseOf(const QString& pageInstance) {
     for (const CourseRecord& course : courses()) {
-        if (latin1(course.pageInstance) == pageInstance)
+        if (nameText(course.pageInstance) == pageInstance)
             return course;
     }
     qFatal("no course page %s", qPrintable(pageInstance));
@@ -71,17 +69,17 @@ public:
         : peer([this](const ScriptedPeer::Request& request) { return answer(request); }) {}
 
     void serve(const CourseRecord& course, const QByteArray& body) {
-        replies[latin1(course.listFile)] = ScriptedPeer::ok(body);
+        replies[nameText(course.listFile)] = ScriptedPeer::ok(body);
     }
     void serve(const CourseRecord& course, const ScriptedPeer::Reply& reply) {
-        replies[latin1(course.listFile)] = reply;
+        replies[nameText(course.listFile)] = reply;
     }
     ListServer& serving(const CourseRecord& course, const QByteArray& body) {
         serve(course, body);
         return *this;
     }
     // Holds the next request for the course's list file.
-    void holdNext(const CourseRecord& course) { held << latin1(course.listFile); }
+    void holdNext(const CourseRecord& course) { held << nameText(course.listFile); }
 
     static QString fileOf(const ScriptedPeer::Request& request) {
         const QString path = QUrl::fromPercentEncoding(request.target);
@@ -90,7 +88,7 @@ public:
     }
     int requestsFor(const CourseRecord& course) const {
         return static_cast<int>(std::ranges::count_if(peer.requests, [&](const auto& request) {
-            return request.method == "GET" && fileOf(request) == latin1(course.listFile);
+            return request.method == "GET" && fileOf(request) == nameText(course.listFile);
         }));
     }
 
@@ -116,15 +114,15 @@ public:
         , stage(*platform) {
         stage.dismissSignUp();
         for (const CourseRecord& course : courses())
-            linksHome_[latin1(course.pageInstance)] = links(course)->y();
+            linksHome_[nameText(course.pageInstance)] = links(course)->y();
     }
 
     static QString containerPath(Subject subject) {
-        return QStringLiteral("Files/") + latin1(subjectRecord(subject).instance);
+        return QStringLiteral("Files/") + nameText(subjectRecord(subject).instance);
     }
     static QString chooserPath(const CourseRecord& course) {
         QString path =
-            containerPath(course.subject) + u'/' + latin1(subjectRecord(course.subject).chooser);
+            containerPath(course.subject) + u'/' + nameText(subjectRecord(course.subject).chooser);
         if (course.chooserPage == ChooserPage::EngA)
             path += QStringLiteral("/engA");
         else if (course.chooserPage == ChooserPage::EngB)
@@ -132,35 +130,35 @@ public:
         return path;
     }
     static QString buttonPath(const CourseRecord& course) {
-        return chooserPath(course) + u'/' + latin1(course.button);
+        return chooserPath(course) + u'/' + nameText(course.button);
     }
     static QString holderPath(Subject subject) {
-        return containerPath(subject) + u'/' + latin1(subjectRecord(subject).holder);
+        return containerPath(subject) + u'/' + nameText(subjectRecord(subject).holder);
     }
     static QString pagePath(const CourseRecord& course) {
-        return holderPath(course.subject) + u'/' + latin1(course.pageInstance);
+        return holderPath(course.subject) + u'/' + nameText(course.pageInstance);
     }
 
     SubjectContainer* container(Subject subject) {
         return stage.item<SubjectContainer>(containerPath(subject));
     }
-    CourseLinks* page(const CourseRecord& course) {
-        return stage.item<CourseLinks>(pagePath(course));
+    CoursePage* page(const CourseRecord& course) {
+        return stage.item<CoursePage>(pagePath(course));
     }
     QGraphicsObject* links(const CourseRecord& course) { return page(course)->child(u"links"); }
     Label* pageNumber(const CourseRecord& course) { return page(course)->child<Label>(u"page"); }
     Label* pageCount(const CourseRecord& course) { return page(course)->child<Label>(u"numpages"); }
     Button* next(const CourseRecord& course) {
-        return container(course.subject)->field(latin1(course.nextField));
+        return container(course.subject)->pageButton(nameText(course.nextField));
     }
     Button* previous(const CourseRecord& course) {
-        return container(course.subject)->field(latin1(course.previousField));
+        return container(course.subject)->pageButton(nameText(course.previousField));
     }
     QString state() { return stage.root().state(); }
 
     void openSubject(Subject subject) {
         stage.tap(QStringLiteral("filestab"));
-        stage.tap(QStringLiteral("Files/") + latin1(subjectRecord(subject).subjectButton));
+        stage.tap(QStringLiteral("Files/") + nameText(subjectRecord(subject).subjectButton));
     }
     // From wherever the app is: the Files tab, the subject, its course button.
     void openCourse(const CourseRecord& course) {
@@ -170,10 +168,10 @@ public:
         stage.tap(buttonPath(course));
     }
     void tapNext(const CourseRecord& course) {
-        stage.tap(pagePath(course) + QStringLiteral("/Contents/") + latin1(course.nextField));
+        stage.tap(pagePath(course) + QStringLiteral("/Contents/") + nameText(course.nextField));
     }
     void tapPrevious(const CourseRecord& course) {
-        stage.tap(pagePath(course) + QStringLiteral("/Contents/") + latin1(course.previousField));
+        stage.tap(pagePath(course) + QStringLiteral("/Contents/") + nameText(course.previousField));
     }
     void back() { stage.key(Qt::Key_Escape); }
     void openAndCount(const CourseRecord& course) {
@@ -202,7 +200,7 @@ public:
         QTRY_VERIFY(k->findChildren<VariablesLoader*>(Qt::FindDirectChildrenOnly).isEmpty());
     }
 
-    // The paging of a course as one line: its page, which page buttons are on its Contents and
+    // The paging of a course as one line: its page, which page buttons are on its `Contents` and
     // where, and how far its rows stand from where the page laid them out.
     QString paging(const CourseRecord& course) {
         QGraphicsObject* contents = page(course)->child(u"Contents");
@@ -216,7 +214,7 @@ public:
                              .arg(button->y());
         }
         const int moved =
-            qRound(links(course)->y() - linksHome_.value(latin1(course.pageInstance)));
+            qRound(links(course)->y() - linksHome_.value(nameText(course.pageInstance)));
         parts << QStringLiteral("links %1").arg(moved);
         return parts.join(QStringLiteral("; "));
     }
@@ -245,9 +243,9 @@ public:
 QString paging(const CourseRecord& course, int page, int pages, bool next, bool previous) {
     QStringList parts{QStringLiteral("page %1 of %2").arg(page).arg(pages)};
     if (next)
-        parts << latin1(course.nextField) + QStringLiteral(" at 378,510");
+        parts << nameText(course.nextField) + QStringLiteral(" at 378,510");
     if (previous)
-        parts << latin1(course.previousField) + QStringLiteral(" at 0,510");
+        parts << nameText(course.previousField) + QStringLiteral(" at 0,510");
     parts << QStringLiteral("links %1").arg(-640 * (page - 1));
     return parts.join(QStringLiteral("; "));
 }
@@ -291,6 +289,8 @@ private slots:
     void countBeforeThePageIsLaidOut();
     void twoQuickCountsShowOneButton();
     void pageNumbersComparedAsText();
+    void pageButtonsGoWithWhicheverGoesFirst_data();
+    void pageButtonsGoWithWhicheverGoesFirst();
     void backStepsOutOfEveryCoursePage_data();
     void backStepsOutOfEveryCoursePage();
     void engineeringOpensOnItsFirstPage();
@@ -305,7 +305,7 @@ private slots:
 void CatalogueTest::everyCourseOpensItsPage_data() {
     QTest::addColumn<QString>("page");
     for (const CourseRecord& course : courses())
-        QTest::newRow(course.pageInstance.data()) << latin1(course.pageInstance);
+        QTest::newRow(course.pageInstance.data()) << nameText(course.pageInstance);
 }
 
 void CatalogueTest::everyCourseOpensItsPage() {
@@ -321,8 +321,9 @@ void CatalogueTest::everyCourseOpensItsPage() {
 
     // The count asks for the course's own list file, its name taken whole, spaces included.
     QTRY_COMPARE(server.requestsFor(course), before + 1);
-    QCOMPARE(app.state(), latin1(subject.pageState));
-    QVERIFY(!app.stage.shown(App::containerPath(course.subject) + u'/' + latin1(subject.chooser)));
+    QCOMPARE(app.state(), nameText(subject.pageState));
+    QVERIFY(
+        !app.stage.shown(App::containerPath(course.subject) + u'/' + nameText(subject.chooser)));
     QVERIFY(app.stage.onScreen(App::pagePath(course)));
     for (const CourseRecord& other : courses()) {
         if (other.subject == course.subject && &other != &course)
@@ -332,24 +333,28 @@ void CatalogueTest::everyCourseOpensItsPage() {
     SubjectContainer* container = app.container(course.subject);
     for (const std::string_view handler :
          {course.countHandler, course.nextHandler, course.previousHandler, course.showHandler})
-        QVERIFY2(container->hasHandler(latin1(handler)), handler.data());
-    QCOMPARE(app.next(course)->objectName(), latin1(course.nextField));
-    QCOMPARE(app.previous(course)->objectName(), latin1(course.previousField));
+        QVERIFY2(container->hasHandler(nameText(handler)), handler.data());
+    QCOMPARE(app.next(course)->objectName(), nameText(course.nextField));
+    QCOMPARE(app.previous(course)->objectName(), nameText(course.previousField));
 
     app.back();
-    QCOMPARE(app.state(), QStringLiteral("submain"));
+    QCOMPARE(app.state(), nameText(state::submain));
     QVERIFY(app.stage.onScreen(App::buttonPath(course)));
     QVERIFY(!app.stage.shown(App::holderPath(course.subject)));
 }
 
 void CatalogueTest::containersAreTheirOwnClasses() {
     App app(TestPlatform::unreachableServer());
-    QVERIFY(qobject_cast<engcont*>(app.container(Subject::Engineering)));
-    QVERIFY(dynamic_cast<calcont*>(app.container(Subject::Calculus)));
-    QVERIFY(dynamic_cast<chemcont*>(app.container(Subject::Chemistry)));
-    QVERIFY(dynamic_cast<langcont*>(app.container(Subject::Language)));
-    QVERIFY(dynamic_cast<physcont*>(app.container(Subject::Physics)));
-    QVERIFY(app.stage.item<Buttons3>(QStringLiteral("Files/Engineering/Buttons3")));
+    QVERIFY(qobject_cast<EngineeringContainer*>(app.container(Subject::Engineering)));
+    QVERIFY(
+        dynamic_cast<SmallSubjectContainer<Subject::Calculus>*>(app.container(Subject::Calculus)));
+    QVERIFY(dynamic_cast<SmallSubjectContainer<Subject::Chemistry>*>(
+        app.container(Subject::Chemistry)));
+    QVERIFY(
+        dynamic_cast<SmallSubjectContainer<Subject::Language>*>(app.container(Subject::Language)));
+    QVERIFY(
+        dynamic_cast<SmallSubjectContainer<Subject::Physics>*>(app.container(Subject::Physics)));
+    QVERIFY(app.stage.item<EngineeringCourseChooser>(QStringLiteral("Files/Engineering/Buttons3")));
 
     // Set up with the chooser shown and the holder hidden; no course page is open.
     for (const SubjectRecord& subject : subjects()) {
@@ -422,7 +427,7 @@ void CatalogueTest::pagingWalksItsFourStates() {
     app.tapPrevious(course);
     QCOMPARE(app.paging(course), paging(course, 1, 3, true, false));
     QCOMPARE(app.previous(course)->scene(), nullptr);
-    QCOMPARE(app.state(), latin1(subjectRecord(course.subject).pageState));
+    QCOMPARE(app.state(), nameText(subjectRecord(course.subject).pageState));
 }
 
 void CatalogueTest::countDecidesOnTheNextButton_data() {
@@ -558,11 +563,43 @@ void CatalogueTest::pageNumbersComparedAsText() {
     QCOMPARE(app.paging(course), paging(course, 9, 10, true, true));
 }
 
+void CatalogueTest::pageButtonsGoWithWhicheverGoesFirst_data() {
+    QTest::addColumn<bool>("pageFirst");
+    QTest::newRow("paging first") << false;
+    QTest::newRow("page first") << true;
+}
+
+// A page button on its page belongs to the page's `Contents` and to the paging at once; either
+// may go first, and the button goes once.
+void CatalogueTest::pageButtonsGoWithWhicheverGoesFirst() {
+    QFETCH(bool, pageFirst);
+    TestPlatform platform;
+    const CourseRecord& course = courseOf(QStringLiteral("DynamicsLinks"));
+    View handlers(QStringLiteral("handlers"));
+    auto page = std::make_unique<CoursePage>(*platform, course);
+    auto paging = std::make_unique<CoursePaging>(handlers, *page, course);
+    page->child<Label>(u"numpages")->setText(QStringLiteral("3"));
+    paging->counted(7);
+    QCOMPARE(paging->next()->parentItem(), page->child(u"Contents"));
+    QVERIFY(!paging->previous()->parentItem());
+
+    if (pageFirst) {
+        page.reset();
+        QVERIFY(!paging->next()); // went with the page
+        QVERIFY(paging->previous());
+        paging.reset();
+    } else {
+        paging.reset();
+        QVERIFY(page->child(u"Contents")->childItems().isEmpty());
+        page.reset();
+    }
+}
+
 void CatalogueTest::backStepsOutOfEveryCoursePage_data() {
     QTest::addColumn<QString>("page");
     for (const SubjectRecord& subject : subjects()) {
         const CourseRecord& course = firstCourseOf(subject.subject);
-        QTest::newRow(subject.pageState.data()) << latin1(course.pageInstance);
+        QTest::newRow(subject.pageState.data()) << nameText(course.pageInstance);
     }
     QTest::newRow("subsubmain, from engB") << "MachinesLabLinks";
 }
@@ -571,7 +608,7 @@ void CatalogueTest::backStepsOutOfEveryCoursePage() {
     QFETCH(QString, page);
     const CourseRecord& course = courseOf(page);
     const SubjectRecord& subject = subjectRecord(course.subject);
-    const QString chooser = App::containerPath(course.subject) + u'/' + latin1(subject.chooser);
+    const QString chooser = App::containerPath(course.subject) + u'/' + nameText(subject.chooser);
     LaidOut laidOut(course, listFile(7, 0, 0), 2);
     App& app = laidOut.app;
     app.openAndCount(course);
@@ -579,23 +616,23 @@ void CatalogueTest::backStepsOutOfEveryCoursePage() {
     const QString left = app.paging(course);
 
     app.back();
-    QCOMPARE(app.state(), QStringLiteral("submain"));
+    QCOMPARE(app.state(), nameText(state::submain));
     QVERIFY(app.stage.onScreen(App::buttonPath(course))); // on the page it was opened from
     QVERIFY(!app.stage.shown(App::holderPath(course.subject)));
     QVERIFY(app.stage.shown(App::pagePath(course)));
     QCOMPARE(app.paging(course), left);
 
     app.back();
-    QCOMPARE(app.state(), QStringLiteral("main"));
+    QCOMPARE(app.state(), nameText(state::main));
     QVERIFY(app.stage.onScreen(App::containerPath(course.subject)));
     QVERIFY(!app.stage.shown(chooser));
-    QVERIFY(app.stage.onScreen(QStringLiteral("Files/") + latin1(subject.subjectButton)));
+    QVERIFY(app.stage.onScreen(QStringLiteral("Files/") + nameText(subject.subjectButton)));
 
     app.back();
-    QCOMPARE(app.state(), QStringLiteral("home"));
+    QCOMPARE(app.state(), nameText(state::home));
     QVERIFY(app.stage.onScreen(QStringLiteral("Home/Main")));
     app.back();
-    QCOMPARE(app.state(), QStringLiteral("exit"));
+    QCOMPARE(app.state(), nameText(state::exit));
     app.back();
     QCOMPARE(app.platform.exit->quits, 1);
 }
@@ -608,8 +645,8 @@ void CatalogueTest::engineeringOpensOnItsFirstPage() {
     QVERIFY(app.stage.onScreen(engA));
     QVERIFY(!app.stage.shown(engB));
 
-    // Back from engB, a tab from engB, and a course page opened from engB: each way in
-    // through the subject button shows engA again.
+    // Back from `engB`, a tab from `engB`, and a course page opened from `engB`: each way in
+    // through the subject button shows `engA` again.
     app.stage.tap(engA + QStringLiteral("/EngALoadMore"));
     app.back();
     app.stage.tap(QStringLiteral("Files/EngineeringCourses"));
@@ -627,7 +664,7 @@ void CatalogueTest::engineeringOpensOnItsFirstPage() {
     app.stage.tap(QStringLiteral("Files/EngineeringCourses"));
     QVERIFY(app.stage.onScreen(engA));
     QVERIFY(!app.stage.shown(App::holderPath(Subject::Engineering)));
-    QCOMPARE(app.state(), QStringLiteral("submain"));
+    QCOMPARE(app.state(), nameText(state::submain));
 }
 
 void CatalogueTest::secondPageOfEngineering() {
@@ -649,9 +686,9 @@ void CatalogueTest::secondPageOfEngineering() {
     app.stage.tap(engA + QStringLiteral("/EngALoadMore"));
     QVERIFY(!app.stage.shown(engA));
     QVERIFY(app.stage.onScreen(engB));
-    QCOMPARE(app.state(), QStringLiteral("submain"));
+    QCOMPARE(app.state(), nameText(state::submain));
 
-    // A course of engB, and Back to engB with its 20 buttons.
+    // A course of `engB`, and Back to `engB` with its 20 buttons.
     const CourseRecord& course = courseOf(QStringLiteral("TurboMachinesLinks"));
     app.stage.tap(App::buttonPath(course));
     QVERIFY(app.stage.onScreen(App::pagePath(course)));
@@ -659,9 +696,9 @@ void CatalogueTest::secondPageOfEngineering() {
     QVERIFY(app.stage.onScreen(engB));
     QVERIFY(!app.stage.shown(engA));
 
-    // Back from engB goes to the subjects, not to engA.
+    // Back from `engB` goes to the subjects, not to `engA`.
     app.back();
-    QCOMPARE(app.state(), QStringLiteral("main"));
+    QCOMPARE(app.state(), nameText(state::main));
     QVERIFY(!app.stage.shown(QStringLiteral("Files/Engineering/Buttons3")));
     QVERIFY(app.stage.shown(engB));
 }
@@ -685,16 +722,16 @@ void CatalogueTest::shiftTurnsThePageOnlyWithTheFocus() {
     QVERIFY(!app.stage.shown(engB));
     // Menu went on to the root as ever: Home shows, the state stays.
     QVERIFY(app.stage.onScreen(QStringLiteral("Home")));
-    QCOMPARE(app.state(), QStringLiteral("submain"));
+    QCOMPARE(app.state(), nameText(state::submain));
 
     app.openSubject(Subject::Engineering);
     loadMore->setFocus();
     app.stage.key(Qt::Key_Shift);
     QVERIFY(!app.stage.shown(engA));
     QVERIFY(app.stage.onScreen(engB));
-    QCOMPARE(app.state(), QStringLiteral("submain"));
+    QCOMPARE(app.state(), nameText(state::submain));
     app.back();
-    QCOMPARE(app.state(), QStringLiteral("main"));
+    QCOMPARE(app.state(), nameText(state::main));
 }
 
 void CatalogueTest::subjectButtons_data() {
@@ -707,22 +744,22 @@ void CatalogueTest::subjectButtons() {
     QFETCH(int, subject);
     const auto shown = static_cast<Subject>(subject);
     const SubjectRecord& record = subjectRecord(shown);
-    const QString chooser = App::containerPath(shown) + u'/' + latin1(record.chooser);
+    const QString chooser = App::containerPath(shown) + u'/' + nameText(record.chooser);
     const CourseRecord& course = firstCourseOf(shown);
     App app(TestPlatform::unreachableServer());
     const auto containersShown = [&app] {
         QStringList names;
         for (const SubjectRecord& s : subjects()) {
             if (app.stage.shown(App::containerPath(s.subject)))
-                names << latin1(s.instance);
+                names << nameText(s.instance);
         }
         return names;
     };
 
     app.openSubject(shown);
-    QCOMPARE(containersShown(), QStringList{latin1(record.instance)});
+    QCOMPARE(containersShown(), QStringList{nameText(record.instance)});
     QVERIFY(app.stage.onScreen(chooser));
-    QCOMPARE(app.state(), QStringLiteral("submain"));
+    QCOMPARE(app.state(), nameText(state::submain));
 
     // A tab while a course page is open hides the container; the subject button then shows
     // the course buttons, not the page.
@@ -732,16 +769,16 @@ void CatalogueTest::subjectButtons() {
     app.openSubject(shown);
     QVERIFY(app.stage.onScreen(chooser));
     QVERIFY(!app.stage.shown(App::holderPath(shown)));
-    QCOMPARE(app.state(), QStringLiteral("submain"));
+    QCOMPARE(app.state(), nameText(state::submain));
 
     // The subject already shown, tapped again from the subject buttons: the same as the first.
     app.back();
-    QCOMPARE(app.state(), QStringLiteral("main"));
-    app.stage.tap(QStringLiteral("Files/") + latin1(record.subjectButton));
-    QCOMPARE(containersShown(), QStringList{latin1(record.instance)});
+    QCOMPARE(app.state(), nameText(state::main));
+    app.stage.tap(QStringLiteral("Files/") + nameText(record.subjectButton));
+    QCOMPARE(containersShown(), QStringList{nameText(record.instance)});
     QVERIFY(app.stage.onScreen(chooser));
     QVERIFY(!app.stage.shown(App::holderPath(shown)));
-    QCOMPARE(app.state(), QStringLiteral("submain"));
+    QCOMPARE(app.state(), nameText(state::submain));
 }
 
 void CatalogueTest::subjectButtonOverAnotherSubjectsPage() {
@@ -751,15 +788,15 @@ void CatalogueTest::subjectButtonOverAnotherSubjectsPage() {
 
     // The open page covers the subject buttons: a tap where Chemistry's lies reaches nothing.
     app.stage.tap(QStringLiteral("Files/ChemistryCourses"));
-    QCOMPARE(app.state(), QStringLiteral("subsubmain"));
+    QCOMPARE(app.state(), nameText(subjectRecord(Subject::Engineering).pageState));
     QVERIFY(!app.stage.shown(App::containerPath(Subject::Chemistry)));
 
-    app.stage.item<filesmenu>(QStringLiteral("Files"))->showChemistryCourses();
+    app.stage.item<FilesScreen>(QStringLiteral("Files"))->showChemistryCourses();
     QVERIFY(!app.stage.shown(App::containerPath(Subject::Engineering)));
     QVERIFY(app.stage.onScreen(QStringLiteral("Files/Chemistry/Buttons")));
-    QCOMPARE(app.state(), QStringLiteral("submain"));
+    QCOMPARE(app.state(), nameText(state::submain));
     app.back();
-    QCOMPARE(app.state(), QStringLiteral("main"));
+    QCOMPARE(app.state(), nameText(state::main));
     QVERIFY(app.stage.onScreen(QStringLiteral("Files/ChemistryCourses")));
     QVERIFY(!app.stage.onScreen(QStringLiteral("Files/Chemistry/Buttons")));
 }
@@ -772,7 +809,7 @@ void CatalogueTest::againstTheBundledServer() {
 
     // Every course of every subject, paged through to its end and back, as its list reads.
     for (const CourseRecord& course : courses()) {
-        const QString name = latin1(course.pageInstance);
+        const QString name = nameText(course.pageInstance);
         QFile file(QDir(server.root())
                        .filePath(QStringLiteral("TovelApp/") + QString::fromUtf8(course.listFile)));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
@@ -795,12 +832,12 @@ void CatalogueTest::againstTheBundledServer() {
             QCOMPARE(app.paging(course), paging(course, 1, pages, true, false));
         }
         app.back();
-        QCOMPARE(app.state(), QStringLiteral("submain"));
+        QCOMPARE(app.state(), nameText(state::submain));
         app.back();
-        QCOMPARE(app.state(), QStringLiteral("main"));
+        QCOMPARE(app.state(), nameText(state::main));
     }
     app.back();
-    QCOMPARE(app.state(), QStringLiteral("home"));
+    QCOMPARE(app.state(), nameText(state::home));
 }
 
 QTEST_MAIN(CatalogueTest)

@@ -3,8 +3,8 @@
 #include "ScriptedPeer.h"
 #include "TestKit.h"
 
-#include "library/CourseLinks.h"
-#include "library/db.h"
+#include "library/CourseFileRow.h"
+#include "library/CoursePage.h"
 #include "platform/Label.h"
 #include "platform/Theme.h"
 
@@ -55,7 +55,7 @@ public:
                        const CourseRecord& course = courses().front())
         : peer(std::move(responder))
         , platform(peer.url())
-        , page(new CourseLinks(*platform, course))
+        , page(new CoursePage(*platform, course))
         , view(page)
         , loader(page->findChild<VariablesLoader*>())
         , numpagesWrites(numpages(), &Label::textChanged) {}
@@ -73,7 +73,7 @@ public:
             out << args.at(0).toString();
         return out;
     }
-    // What the layout put into links, in the order it added them: name@y.
+    // What the layout put into `links`, in the order it added them: name@y.
     QString layout() const {
         QStringList out;
         for (QGraphicsItem* item : links()->childItems()) {
@@ -82,14 +82,12 @@ public:
         }
         return out.join(u' ');
     }
-    // Shows page k (from 1) as the container does: links 640 up for each page before it.
-    void showPage(int k) {
-        links()->setPos(CourseLinks::linksOrigin - QPointF(0, 640.0 * (k - 1)));
-    }
+    // Shows page k (from 1) as the container does: `links` 640 up for each page before it.
+    void showPage(int k) { links()->setPos(CoursePage::linksOrigin - QPointF(0, 640.0 * (k - 1))); }
 
     ScriptedPeer peer;
     TestPlatform platform;
-    CourseLinks* page;
+    CoursePage* page;
     ItemView view; // owns the page
     VariablesLoader* loader;
     QSignalSpy numpagesWrites;
@@ -217,7 +215,7 @@ void CourseLinksTest::layout() {
     QCOMPARE(stage.page->child<Label>(u"page")->text(), QStringLiteral("1"));
     for (QGraphicsItem* item : stage.links()->childItems()) {
         QCOMPARE(item->x(), 0.0);
-        if (auto* row = qobject_cast<db*>(item->toGraphicsObject())) {
+        if (auto* row = qobject_cast<CourseFileRow*>(item->toGraphicsObject())) {
             QCOMPARE(row->child<Label>(u"nam")->text(), entryName(row->objectName()));
             QCOMPARE(row->child<Label>(u"urll")->text(), entryAddress(row->objectName()));
         }
@@ -279,14 +277,14 @@ void CourseLinksTest::windowShowsOnePageAtATime() {
     QList<int> pageOf;
     int rows = 0;
     for (QGraphicsItem* item : items) {
-        if (qobject_cast<db*>(item->toGraphicsObject()))
+        if (qobject_cast<CourseFileRow*>(item->toGraphicsObject()))
             pageOf << rows++ / 6 + 1;
         else
             pageOf << pageOf.last();
     }
     QCOMPARE(stage.page->pageCount(), qint64((rows + 5) / 6));
 
-    const QRectF window = CourseLinks::window;
+    const QRectF window = CoursePage::window;
     for (int k = 1; k <= stage.page->pageCount(); ++k) {
         stage.showPage(k);
         for (qsizetype i = 0; i < items.size(); ++i) {
@@ -306,15 +304,15 @@ void CourseLinksTest::windowShowsOnePageAtATime() {
 void CourseLinksTest::rowOutsideTheWindowTakesNoTaps() {
     PageStage stage(serving(listFile({1, 0, 0}, {1, 0, 0})));
     QVERIFY(stage.fetched());
-    auto* row = stage.links()->child<db>(u"TBLink1");
+    auto* row = stage.links()->child<CourseFileRow>(u"TBLink1");
     QGraphicsItem* butt = row->child(u"butt");
 
     // The row's button half out of the top of the window, its middle above it.
     const qreal buttMiddle = butt->mapToItem(row, butt->boundingRect().center()).y();
-    stage.links()->setPos(0, CourseLinks::window.top() - 10 - buttMiddle + 42.75);
+    stage.links()->setPos(0, CoursePage::window.top() - 10 - buttMiddle + 42.75);
     QVERIFY(butt->mapToItem(stage.page, butt->boundingRect().center()).y() <
-            CourseLinks::window.top());
-    QVERIFY(butt->mapRectToItem(stage.page, butt->boundingRect()).intersects(CourseLinks::window));
+            CoursePage::window.top());
+    QVERIFY(butt->mapRectToItem(stage.page, butt->boundingRect()).intersects(CoursePage::window));
     stage.view.tap(butt);
     // A tap that reached the button would have started a download there and then.
     QVERIFY(stage.platform->downloads().findChildren<Download*>().isEmpty());
@@ -344,16 +342,19 @@ void CourseLinksTest::everyPageFetchesItsOwnListAtStartUp() {
 
     const auto pageOf = [&](const CourseRecord& course) {
         const SubjectRecord& subject = subjectRecord(course.subject);
-        return stage.item<CourseLinks>(
+        return stage.item<CoursePage>(
             QStringLiteral("Files/%1/%2/%3")
                 .arg(text(subject.instance), text(subject.holder), text(course.pageInstance)));
     };
     for (const CourseRecord& course : courses()) {
-        CourseLinks* page = pageOf(course);
+        CoursePage* page = pageOf(course);
         QVERIFY2(QTest::qWaitFor([page] { return !page->child(u"links")->childItems().isEmpty(); },
                                  10'000),
                  course.pageInstance.data());
-        QCOMPARE(page->child<View>(u"links")->child<db>(u"TBLink1")->child<Label>(u"nam")->text(),
+        QCOMPARE(page->child<View>(u"links")
+                     ->child<CourseFileRow>(u"TBLink1")
+                     ->child<Label>(u"nam")
+                     ->text(),
                  text(course.listFile));
     }
     QVERIFY(!findChildNamed(stage.item(QStringLiteral("Files/Engineering/EngMenus")),

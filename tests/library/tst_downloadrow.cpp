@@ -4,8 +4,8 @@
 #include "ScriptedPeer.h"
 #include "ServerProcess.h"
 
-#include "library/db.h"
-#include "library/eng.h"
+#include "library/CourseFileRow.h"
+#include "library/FixedFileRow.h"
 #include "platform/Label.h"
 
 #include <QDir>
@@ -21,7 +21,7 @@ using namespace tovel::test;
 
 namespace {
 
-enum class Kind { Db, Eng };
+enum class Kind { CourseFile, FixedFile };
 
 QByteArray randomBytes(qsizetype size) {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -43,8 +43,8 @@ void writeAll(const QString& path, const QByteArray& bytes) {
 }
 
 AppSettings settingsFor(Kind kind, const QString& address, AppSettings settings) {
-    if (kind == Kind::Eng && !address.isEmpty())
-        settings.engFile = QUrl(address);
+    if (kind == Kind::FixedFile && !address.isEmpty())
+        settings.addresses[FixedFileRow::setting().key] = QUrl(address);
     return settings;
 }
 
@@ -86,9 +86,9 @@ public:
 
 private:
     DownloadRow* makeRow(Kind kind, const QString& address) {
-        if (kind == Kind::Eng)
-            return new eng(*platform);
-        auto* row = new db(*platform, QStringLiteral("TBLink1"));
+        if (kind == Kind::FixedFile)
+            return new FixedFileRow(*platform);
+        auto* row = new CourseFileRow(*platform, QStringLiteral("TBLink1"));
         row->child<Label>(u"nam")->setText(QStringLiteral("A course file"));
         row->child<Label>(u"urll")->setText(address);
         return row;
@@ -96,7 +96,7 @@ private:
 };
 
 QString kindName(Kind kind) {
-    return kind == Kind::Db ? QStringLiteral("db") : QStringLiteral("eng");
+    return kind == Kind::CourseFile ? QStringLiteral("db") : QStringLiteral("eng");
 }
 
 } // namespace
@@ -150,7 +150,7 @@ void DownloadRowTest::progress() {
     QFETCH(qint64, total);
     QFETCH(QString, text);
     QFETCH(qreal, bar);
-    for (const Kind kind : {Kind::Db, Kind::Eng}) {
+    for (const Kind kind : {Kind::CourseFile, Kind::FixedFile}) {
         RowStage stage(kind, QStringLiteral("http://127.0.0.1:9/files/a.pdf"));
         // An earlier download has already written a quarter.
         stage.row->progressHandler()(1, 4);
@@ -166,7 +166,7 @@ void DownloadRowTest::progress() {
 // Drawn as the student sees it: a bar at least 6 high, at least 3:1 against both its track and
 // the row's card, its width the fraction of 480.
 void DownloadRowTest::barStandsOutFromItsRow() {
-    RowStage stage(Kind::Db, QStringLiteral("http://127.0.0.1:9/files/a.pdf"));
+    RowStage stage(Kind::CourseFile, QStringLiteral("http://127.0.0.1:9/files/a.pdf"));
     stage.row->progressHandler()(1, 2);
     QCOMPARE(stage.bar(), 240.0);
     const QRectF area = stage.row->sceneBoundingRect();
@@ -207,7 +207,7 @@ void DownloadRowTest::longNameShownWhole_data() {
 void DownloadRowTest::longNameShownWhole() {
     QFETCH(QString, name);
     QVERIFY(name.size() <= 120);
-    RowStage stage(Kind::Db, QStringLiteral("http://127.0.0.1:9/files/a.pdf"));
+    RowStage stage(Kind::CourseFile, QStringLiteral("http://127.0.0.1:9/files/a.pdf"));
     stage.row->progressHandler()(1, 2);
     auto* nam = stage.row->child<Label>(u"nam");
     nam->setText(name);
@@ -230,7 +230,7 @@ void DownloadRowTest::savesTheWholeFile_data() {
     QTest::addColumn<QByteArray>("target"); // as it goes out
     QTest::addColumn<QString>("proposed");  // by the save prompt
 
-    for (const Kind kind : {Kind::Db, Kind::Eng}) {
+    for (const Kind kind : {Kind::CourseFile, Kind::FixedFile}) {
         QTest::addRow("%s, plain name", qPrintable(kindName(kind)))
             << kind << "files/notes.pdf" << QByteArray("/files/notes.pdf") << "notes.pdf";
         QTest::addRow("%s, name with spaces", qPrintable(kindName(kind)))
@@ -274,7 +274,8 @@ void DownloadRowTest::savesFromTheRealServer() {
     server.writeFile(QStringLiteral("files/Lecture notes 1.pdf"), body);
     QVERIFY(server.start());
 
-    RowStage stage(Kind::Db, server.url(QStringLiteral("files/Lecture notes 1.pdf")).toString());
+    RowStage stage(Kind::CourseFile,
+                   server.url(QStringLiteral("files/Lecture notes 1.pdf")).toString());
     QSignalSpy reports(stage.row->child<Label>(u"progtxt"), &Label::textChanged);
     const QString saved = stage.saveAs(QStringLiteral("notes.pdf"));
     stage.tap();
@@ -291,7 +292,7 @@ void DownloadRowTest::savesFromTheRealServer() {
 void DownloadRowTest::engDownloadsTheSampleOfItsServer() {
     const QByteArray body = randomBytes(10'000);
     ScriptedPeer peer([&](const ScriptedPeer::Request&) { return ScriptedPeer::ok(body); });
-    RowStage stage(Kind::Eng, QString(), AppSettings::defaults(peer.url()));
+    RowStage stage(Kind::FixedFile, QString(), AppSettings::defaults(peer.url()));
     QCOMPARE(stage.row->child<Label>(u"nam")->text(), QStringLiteral("sample.pdf"));
     const QString saved = stage.saveAs(QStringLiteral("sample.pdf"));
 
@@ -305,8 +306,8 @@ void DownloadRowTest::engDownloadsTheSampleOfItsServer() {
 
 void DownloadRowTest::cancelAtThePromptChangesNothing_data() {
     QTest::addColumn<Kind>("kind");
-    QTest::newRow("db") << Kind::Db;
-    QTest::newRow("eng") << Kind::Eng;
+    QTest::newRow("db") << Kind::CourseFile;
+    QTest::newRow("eng") << Kind::FixedFile;
 }
 
 void DownloadRowTest::cancelAtThePromptChangesNothing() {
@@ -338,7 +339,7 @@ void DownloadRowTest::failedDownloadLeavesNothing_data() {
         {"drop after headers", ScriptedPeer::cutShort(body, 0)},
         {"drop before headers", ScriptedPeer::Reply{QByteArray(), false, true}},
     };
-    for (const Kind kind : {Kind::Db, Kind::Eng}) {
+    for (const Kind kind : {Kind::CourseFile, Kind::FixedFile}) {
         for (const auto& [name, reply] : replies) {
             QTest::addRow("%s, %s, new place", qPrintable(kindName(kind)), name)
                 << kind << reply << false;
@@ -386,7 +387,7 @@ void DownloadRowTest::twoDownloadsReportIntoOneRow() {
         return request.target.endsWith("first.pdf") ? ScriptedPeer::held()
                                                     : ScriptedPeer::ok(second);
     });
-    RowStage stage(Kind::Db, peer.url().toString() + QStringLiteral("files/first.pdf"));
+    RowStage stage(Kind::CourseFile, peer.url().toString() + QStringLiteral("files/first.pdf"));
     const QString firstPath = stage.saveAs(QStringLiteral("first.pdf"));
     const QString secondPath = stage.saveAs(QStringLiteral("second.pdf"));
 
@@ -423,7 +424,7 @@ void DownloadRowTest::addressThatIsNoWebAddressIsNotFetched() {
     for (const QString& address :
          {QUrl::fromLocalFile(secret).toString(), QStringLiteral("data:text/plain,hello"),
           QString(), QStringLiteral("no address at all")}) {
-        RowStage stage(Kind::Db, address);
+        RowStage stage(Kind::CourseFile, address);
         stage.saveAs(QStringLiteral("copy.txt"));
         stage.tap();
         QVERIFY(stage.allEnded());

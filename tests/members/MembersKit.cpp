@@ -1,7 +1,5 @@
 #include "MembersKit.h"
 
-#include "platform/VariablesLoader.h"
-
 namespace tovel::test {
 
 ScriptedMakers::ScriptedMakers()
@@ -44,11 +42,6 @@ ScriptedPeer::Reply ScriptedMakers::answer(const ScriptedPeer::Request& request)
     ScriptedPeer::Reply reply = script.next.front();
     script.next.pop_front();
     return reply;
-}
-
-int pendingRequests(const QObject* view) {
-    return static_cast<int>(
-        view->findChildren<VariablesLoader*>(Qt::FindDirectChildrenOnly).size());
 }
 
 QString valueOf(const UrlVariables& body, const char* name) {

@@ -42,9 +42,6 @@ private:
     std::map<QByteArray, Script> scripts_;
 };
 
-// Requests that a view has sent and that have not ended yet: each is a loader of its own.
-int pendingRequests(const QObject* view);
-
 // A variable of a posted body, as text.
 QString valueOf(const UrlVariables& body, const char* name);
 

@@ -4,7 +4,8 @@
 #include "MembersKit.h"
 #include "ServerProcess.h"
 #include "TestKit.h"
-#include "members/Checker.h"
+#include "core/Navigation.h"
+#include "members/CheckIn.h"
 #include "platform/Button.h"
 #include "platform/Clip.h"
 #include "platform/Label.h"
@@ -30,7 +31,7 @@ struct Student {
 };
 
 // The check-in shows its first step from start-up, so it comes to its 90th 89 steps later.
-constexpr int stepsToCheck = Checker::checkStep - 1;
+constexpr int stepsToCheck = CheckIn::checkStep - 1;
 
 const Student lina{QStringLiteral("20201234"), QStringLiteral("Lina"),
                    QStringLiteral("0791234567")};
@@ -100,7 +101,7 @@ QString askServerFound(const QUrl& base, const QString& uid) {
 
 } // namespace
 
-class tst_SignUp : public QObject {
+class SignUpTest : public QObject {
     Q_OBJECT
 private slots:
     void checkInPostsStoredIdAtStep90_data();
@@ -127,14 +128,14 @@ private slots:
     void signUpReachesServer();
 };
 
-void tst_SignUp::checkInPostsStoredIdAtStep90_data() {
+void SignUpTest::checkInPostsStoredIdAtStep90_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("posted");
     QTest::newRow("first run, empty store") << QString() << QStringLiteral("na");
     QTest::newRow("signed up before") << QStringLiteral("20201234") << QStringLiteral("20201234");
 }
 
-void tst_SignUp::checkInPostsStoredIdAtStep90() {
+void SignUpTest::checkInPostsStoredIdAtStep90() {
     QFETCH(QString, stored);
     QFETCH(QString, posted);
     ScriptedMakers server;
@@ -149,12 +150,12 @@ void tst_SignUp::checkInPostsStoredIdAtStep90() {
     QVERIFY(check->isPlaying());
 
     platform->clock().advance(stepsToCheck - 1);
-    QCOMPARE(check->currentStep(), Checker::checkStep - 1);
+    QCOMPARE(check->currentStep(), CheckIn::checkStep - 1);
     QCOMPARE(pendingRequests(check), 0);
     QCOMPARE(store(platform).get(QStringLiteral("uid")).has_value(), !stored.isNull());
 
     platform->clock().advance(1);
-    QCOMPARE(check->currentStep(), Checker::checkStep);
+    QCOMPARE(check->currentStep(), CheckIn::checkStep);
     QCOMPARE(pendingRequests(check), 1);
     QCOMPARE(store(platform).get(QStringLiteral("uid")), std::optional<QString>(posted));
     // Kept in memory, not flushed: the disk holds only what was there before.
@@ -164,7 +165,7 @@ void tst_SignUp::checkInPostsStoredIdAtStep90() {
              asMap(UrlVariables{{"uid", posted.toStdString()}}));
 }
 
-void tst_SignUp::checkInWithoutReplyRepeatsEveryPass_data() {
+void SignUpTest::checkInWithoutReplyRepeatsEveryPass_data() {
     QTest::addColumn<ScriptedPeer::Reply>("reply");
     QTest::newRow("no answer") << ScriptedPeer::held();
     QTest::newRow("error status") << ScriptedPeer::respond(500, "found=true");
@@ -173,7 +174,7 @@ void tst_SignUp::checkInWithoutReplyRepeatsEveryPass_data() {
     QTest::newRow("closed without an answer") << ScriptedPeer::Reply{QByteArray(), false, true};
 }
 
-void tst_SignUp::checkInWithoutReplyRepeatsEveryPass() {
+void SignUpTest::checkInWithoutReplyRepeatsEveryPass() {
     QFETCH(ScriptedPeer::Reply, reply);
     ScriptedMakers server;
     server.always(checkPath, reply);
@@ -190,11 +191,11 @@ void tst_SignUp::checkInWithoutReplyRepeatsEveryPass() {
         QVERIFY(stage.shown(QStringLiteral("Check")));
         QVERIFY(check->isPlaying());
         QCOMPARE(valueOf(server.posts(checkPath).last(), "uid"), QStringLiteral("na"));
-        platform->clock().advance(Checker::loopSteps);
+        platform->clock().advance(CheckIn::loopSteps);
     }
 }
 
-void tst_SignUp::anyCheckInReplyEndsCheckIn_data() {
+void SignUpTest::anyCheckInReplyEndsCheckIn_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("registered") << QByteArray("found=true");
     QTest::newRow("not registered") << QByteArray("found=false");
@@ -202,7 +203,7 @@ void tst_SignUp::anyCheckInReplyEndsCheckIn_data() {
     QTest::newRow("empty body") << QByteArray();
 }
 
-void tst_SignUp::anyCheckInReplyEndsCheckIn() {
+void SignUpTest::anyCheckInReplyEndsCheckIn() {
     QFETCH(QByteArray, body);
     ScriptedMakers server;
     server.queue(checkPath, {ScriptedPeer::ok(body)});
@@ -221,17 +222,17 @@ void tst_SignUp::anyCheckInReplyEndsCheckIn() {
     QVERIFY(stage.shown(QStringLiteral("Files")));
 
     // Ended for the rest of the run: no further check-in.
-    platform->clock().advance(3 * Checker::loopSteps);
+    platform->clock().advance(3 * CheckIn::loopSteps);
     QCOMPARE(pendingRequests(check), 0);
     QCOMPARE(server.posts(checkPath).size(), 1);
 }
 
-void tst_SignUp::repliesAfterTheFirstChangeNothing() {
+void SignUpTest::repliesAfterTheFirstChangeNothing() {
     ScriptedMakers server;
     TestPlatform platform(server.url());
     Stage stage(*platform);
     auto* check = stage.item<Clip>(QStringLiteral("Check"));
-    platform->clock().advance(stepsToCheck + Checker::loopSteps);
+    platform->clock().advance(stepsToCheck + CheckIn::loopSteps);
     QTRY_COMPARE(server.peer.heldCount(), 2);
 
     // The first answer ends the check-in; the second comes to a check-in that has ended.
@@ -246,7 +247,7 @@ void tst_SignUp::repliesAfterTheFirstChangeNothing() {
     QVERIFY(!check->isPlaying());
 }
 
-void tst_SignUp::signUpScreenStartsAtWelcome() {
+void SignUpTest::signUpScreenStartsAtWelcome() {
     ScriptedMakers server;
     TestPlatform platform(server.url());
     Stage stage(*platform);
@@ -260,7 +261,7 @@ void tst_SignUp::signUpScreenStartsAtWelcome() {
     // The screen holds the app beneath it: the tab bar does not answer.
     stage.tap(QStringLiteral("filestab"));
     QVERIFY(!stage.shown(QStringLiteral("Files")));
-    QCOMPARE(stage.root().state(), QStringLiteral("home"));
+    QCOMPARE(stage.root().state(), nameText(state::home));
     // The form is not in reach before the student asks for it.
     stage.tap(QStringLiteral("SignUp/uid"));
     stage.type(QStringLiteral("42"));
@@ -285,7 +286,7 @@ void tst_SignUp::signUpScreenStartsAtWelcome() {
     QVERIFY(stage.item<Clip>(QStringLiteral("Check"))->isPlaying());
 }
 
-void tst_SignUp::fieldInput_data() {
+void SignUpTest::fieldInput_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
@@ -305,7 +306,7 @@ void tst_SignUp::fieldInput_data() {
     QTest::newRow("mnum takes 32 digits") << "mnum" << QString(33, u'7') << QString(32, u'7');
 }
 
-void tst_SignUp::fieldInput() {
+void SignUpTest::fieldInput() {
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
@@ -327,7 +328,7 @@ void tst_SignUp::fieldInput() {
     QCOMPARE(input->text(), QStringLiteral("9") + kept.mid(99));
 }
 
-void tst_SignUp::checkReply_data() {
+void SignUpTest::checkReply_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("registered");
     QTest::newRow("true") << QByteArray("found=true") << true;
@@ -341,7 +342,7 @@ void tst_SignUp::checkReply_data() {
     QTest::newRow("empty body") << QByteArray() << false;
 }
 
-void tst_SignUp::checkReply() {
+void SignUpTest::checkReply() {
     QFETCH(QByteArray, body);
     QFETCH(bool, registered);
     ScriptedMakers server;
@@ -376,7 +377,7 @@ void tst_SignUp::checkReply() {
     QCOMPARE(asMap(server.posts(registerPath).first()), asMap(registration(lina)));
 }
 
-void tst_SignUp::registeredIdCanBeCorrected() {
+void SignUpTest::registeredIdCanBeCorrected() {
     ScriptedMakers server;
     server.queue(checkPath, {ScriptedPeer::ok("found=true"), ScriptedPeer::ok("found=false")});
     TestPlatform platform(server.url());
@@ -396,7 +397,7 @@ void tst_SignUp::registeredIdCanBeCorrected() {
     QCOMPARE(asMap(server.posts(registerPath).first()), asMap(registration(corrected)));
 }
 
-void tst_SignUp::fieldsAreReadWhenReplyArrives() {
+void SignUpTest::fieldsAreReadWhenReplyArrives() {
     ScriptedMakers server;
     TestPlatform platform(server.url());
     Stage stage(*platform);
@@ -415,7 +416,7 @@ void tst_SignUp::fieldsAreReadWhenReplyArrives() {
     QCOMPARE(onDisk(platform, QStringLiteral("mnum")), edited.mnum);
 }
 
-void tst_SignUp::twoTapsBeforeReply() {
+void SignUpTest::twoTapsBeforeReply() {
     ScriptedMakers server;
     TestPlatform platform(server.url());
     Stage stage(*platform);
@@ -436,7 +437,7 @@ void tst_SignUp::twoTapsBeforeReply() {
     QCOMPARE(onDisk(platform, QStringLiteral("uid")), lina.uid);
 }
 
-void tst_SignUp::checkClosedUnansweredIsSentOnce() {
+void SignUpTest::checkClosedUnansweredIsSentOnce() {
     ScriptedMakers server;
     // The tap's check is closed unanswered; one sent again would be answered and sign up.
     server.queue(checkPath, {ScriptedPeer::Reply{QByteArray(), false, true}});
@@ -453,7 +454,7 @@ void tst_SignUp::checkClosedUnansweredIsSentOnce() {
     QVERIFY(!store(platform).get(QStringLiteral("uid")));
 }
 
-void tst_SignUp::thanksClipHidesSignUpAt106() {
+void SignUpTest::thanksClipHidesSignUpAt106() {
     ScriptedMakers server;
     server.queue(checkPath, {ScriptedPeer::ok("found=false")});
     TestPlatform platform(server.url());
@@ -477,7 +478,7 @@ void tst_SignUp::thanksClipHidesSignUpAt106() {
     QVERIFY(!stage.shown(QStringLiteral("SignUp")));
 }
 
-void tst_SignUp::firstStartAgainstServer() {
+void SignUpTest::firstStartAgainstServer() {
     ServerProcess server;
     QVERIFY(server.start());
     TestPlatform platform(server.baseUrl());
@@ -489,7 +490,7 @@ void tst_SignUp::firstStartAgainstServer() {
              std::optional<QString>(QStringLiteral("na")));
 }
 
-void tst_SignUp::signUpReachesServer_data() {
+void SignUpTest::signUpReachesServer_data() {
     QTest::addColumn<Student>("student");
     QTest::newRow("ordinary") << Student{QStringLiteral("20195501"), QStringLiteral("Sara"),
                                          QStringLiteral("0795550101")};
@@ -498,7 +499,7 @@ void tst_SignUp::signUpReachesServer_data() {
         << Student{QString(32, u'3'), QString(100, u'\u00d1'), QString(32, u'7')};
 }
 
-void tst_SignUp::signUpReachesServer() {
+void SignUpTest::signUpReachesServer() {
     QFETCH(Student, student);
     ServerProcess server;
     QVERIFY(server.start());
@@ -523,5 +524,5 @@ void tst_SignUp::signUpReachesServer() {
     QVERIFY(!stage.shown(QStringLiteral("SignUp/tm")));
 }
 
-QTEST_MAIN(tst_SignUp)
+QTEST_MAIN(SignUpTest)
 #include "tst_signup.moc"

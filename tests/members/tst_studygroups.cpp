@@ -158,7 +158,7 @@ bool databaseHoldsRow(const QString& file, const QStringList& values) {
 
 } // namespace
 
-class tst_StudyGroups : public QObject {
+class StudyGroupsTest : public QObject {
     Q_OBJECT
 private slots:
     void startsEmptyWithCourseList();
@@ -177,7 +177,7 @@ private slots:
     void requestReachesServerStore();
 };
 
-void tst_StudyGroups::startsEmptyWithCourseList() {
+void StudyGroupsTest::startsEmptyWithCourseList() {
     TestPlatform platform;
     Stage stage(*platform);
     QVERIFY(!stage.shown(QStringLiteral("StudyGroups/Notifi")));
@@ -191,7 +191,7 @@ void tst_StudyGroups::startsEmptyWithCourseList() {
 
 // The list of 55 items is longer than the stage: it scrolls, and every course can be reached
 // and picked, over the fields and the button below the list's box.
-void tst_StudyGroups::courseListOpensOnTopAndScrolls() {
+void StudyGroupsTest::courseListOpensOnTopAndScrolls() {
     TestPlatform platform;
     Stage stage(*platform);
     openForm(stage);
@@ -201,7 +201,7 @@ void tst_StudyGroups::courseListOpensOnTopAndScrolls() {
     QCOMPARE(courseList(stage)->selectedLabel(), courseTitle(static_cast<int>(courses().size())));
 }
 
-void tst_StudyGroups::digitFields_data() {
+void StudyGroupsTest::digitFields_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
@@ -222,7 +222,7 @@ void tst_StudyGroups::digitFields_data() {
                                                   << "Statics; 3-4 students";
 }
 
-void tst_StudyGroups::digitFields() {
+void StudyGroupsTest::digitFields() {
     QFETCH(QString, name);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
@@ -234,7 +234,7 @@ void tst_StudyGroups::digitFields() {
     QCOMPARE(stage.item<TextField>(QStringLiteral("StudyGroups/") + name)->text(), kept);
 }
 
-void tst_StudyGroups::fieldsTakeNoMoreThanTheServer_data() {
+void StudyGroupsTest::fieldsTakeNoMoreThanTheServer_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("maximum");
     QTest::addColumn<QChar>("filler");
@@ -245,7 +245,7 @@ void tst_StudyGroups::fieldsTakeNoMoreThanTheServer_data() {
     QTest::newRow("Specification: 2,000 characters") << "Specification" << 2000 << QChar(u'\u6f22');
 }
 
-void tst_StudyGroups::fieldsTakeNoMoreThanTheServer() {
+void StudyGroupsTest::fieldsTakeNoMoreThanTheServer() {
     QFETCH(QString, name);
     QFETCH(int, maximum);
     QFETCH(QChar, filler);
@@ -256,7 +256,7 @@ void tst_StudyGroups::fieldsTakeNoMoreThanTheServer() {
     QCOMPARE(overfill(stage, name, maximum, filler), (QStringList{full, full}));
 }
 
-void tst_StudyGroups::request_data() {
+void StudyGroupsTest::request_data() {
     QTest::addColumn<Request>("request");
     QTest::addColumn<bool>("accepted");
     const Request full;
@@ -287,7 +287,7 @@ void tst_StudyGroups::request_data() {
     QTest::newRow("no course chosen") << noCourse << false;
 }
 
-void tst_StudyGroups::request() {
+void StudyGroupsTest::request() {
     QFETCH(Request, request);
     QFETCH(bool, accepted);
     ScriptedMakers server;
@@ -315,7 +315,7 @@ void tst_StudyGroups::request() {
     QCOMPARE(courseList(stage)->selectedIndex(), request.course);
 }
 
-void tst_StudyGroups::noteStaysForTheLatestTap() {
+void StudyGroupsTest::noteStaysForTheLatestTap() {
     TestPlatform platform;
     Stage stage(*platform);
     auto* note = stage.item<Clip>(path("Notifi"));
@@ -344,7 +344,7 @@ void tst_StudyGroups::noteStaysForTheLatestTap() {
     QCOMPARE(note->currentStep(), 2);
 }
 
-void tst_StudyGroups::eachReplyEmptiesTheFields() {
+void StudyGroupsTest::eachReplyEmptiesTheFields() {
     ScriptedMakers server;
     server.always(studyGroupPath, ScriptedPeer::held());
     TestPlatform platform(server.url());
@@ -372,7 +372,7 @@ void tst_StudyGroups::eachReplyEmptiesTheFields() {
     QCOMPARE(courseList(stage)->selectedIndex(), second.course);
 }
 
-void tst_StudyGroups::failedRequestKeepsTheFields_data() {
+void StudyGroupsTest::failedRequestKeepsTheFields_data() {
     QTest::addColumn<ScriptedPeer::Reply>("reply");
     QTest::newRow("error status") << ScriptedPeer::respond(500, "status=received");
     QTest::newRow("not URL-encoded") << ScriptedPeer::ok("<html>Saved</html>");
@@ -380,7 +380,7 @@ void tst_StudyGroups::failedRequestKeepsTheFields_data() {
     QTest::newRow("closed without an answer") << ScriptedPeer::Reply{QByteArray(), false, true};
 }
 
-void tst_StudyGroups::failedRequestKeepsTheFields() {
+void StudyGroupsTest::failedRequestKeepsTheFields() {
     QFETCH(ScriptedPeer::Reply, reply);
     ScriptedMakers server;
     // Only the first post fails: one sent again would be acknowledged and empty the fields.
@@ -398,7 +398,7 @@ void tst_StudyGroups::failedRequestKeepsTheFields() {
     QVERIFY(fieldsHold(stage, request));
 }
 
-void tst_StudyGroups::requestReachesServerStore_data() {
+void StudyGroupsTest::requestReachesServerStore_data() {
     QTest::addColumn<Request>("request");
     Request ordinary;
     ordinary.name = QStringLiteral("Yara Nasser");
@@ -421,7 +421,7 @@ void tst_StudyGroups::requestReachesServerStore_data() {
     QTest::newRow("name and specification in characters of four bytes") << widest;
 }
 
-void tst_StudyGroups::requestReachesServerStore() {
+void StudyGroupsTest::requestReachesServerStore() {
     QFETCH(Request, request);
     ServerProcess server;
     QVERIFY(server.start());
@@ -438,5 +438,5 @@ void tst_StudyGroups::requestReachesServerStore() {
                               courseTitle(request.course), request.uniId, request.spec}));
 }
 
-QTEST_MAIN(tst_StudyGroups)
+QTEST_MAIN(StudyGroupsTest)
 #include "tst_studygroups.moc"

@@ -444,8 +444,10 @@ void PlatformTest::settingsComeFromFlagEnvironmentOrFile() {
         ini.setValue(QStringLiteral("QuickLink1"), QStringLiteral("https://uni.example/"));
     }
     QString error;
+    const QList<AppSettings::AddressSetting> addressSettings{
+        {QStringLiteral("QuickLink1"), QStringLiteral("a link"), QStringLiteral("none")}};
     const auto settings = AppSettings::load(QStringList{QStringLiteral("tovelapp")} + arguments,
-                                            env, settingsFile, &error);
+                                            env, settingsFile, addressSettings, &error);
     if (server.isEmpty()) {
         QVERIFY(!settings);
         QVERIFY(!error.isEmpty());
@@ -453,10 +455,9 @@ void PlatformTest::settingsComeFromFlagEnvironmentOrFile() {
     }
     QVERIFY2(settings, qPrintable(error));
     QCOMPARE(settings->serverBaseUrl.toString(), server);
-    // Quick link 3 is the root of the makers' server, whatever path the base has.
-    QCOMPARE(settings->quickLinks[2], settings->serverBaseUrl.resolved(QUrl(QStringLiteral("/"))));
     if (!file.isEmpty())
-        QCOMPARE(settings->quickLinks[0].toString(), QStringLiteral("https://uni.example/"));
+        QCOMPARE(settings->addresses.value(QStringLiteral("QuickLink1")).toString(),
+                 QStringLiteral("https://uni.example/"));
 }
 
 void PlatformTest::serverAddressKeepsSpaces() {

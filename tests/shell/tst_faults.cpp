@@ -3,11 +3,11 @@
 #include "TestKit.h"
 
 #include "catalogue/SubjectContainer.h"
+#include "core/Navigation.h"
 #include "platform/Button.h"
 #include "platform/DropDown.h"
 #include "platform/Label.h"
 #include "platform/TextField.h"
-#include "platform/VariablesLoader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,18 +20,6 @@ using namespace tovel::test;
 namespace {
 
 const QString vibrations = QStringLiteral("Files/Engineering/EngMenus/VibrationsLinks");
-
-// Every request the screens still wait for, wherever in the screen tree its loader lives.
-int pendingRequests(Stage& stage) {
-    int pending = 0;
-    for (QGraphicsItem* item : stage.root().scene()->items()) {
-        if (QGraphicsObject* object = item->toGraphicsObject()) {
-            for (auto* loader : object->findChildren<VariablesLoader*>(Qt::FindDirectChildrenOnly))
-                pending += loader->pending();
-        }
-    }
-    return pending;
-}
 
 QByteArray listOf(int files, const QUrl& fileAddress) {
     QByteArray text = "TBNumberOfLinks=" + QByteArray::number(files);
@@ -86,13 +74,13 @@ void FaultsTest::serverDownAtStartUp() {
     TestPlatform platform;
     Stage stage(*platform);
     platform->clock().advance(89); // the check-in asks at its 90th step
-    QTRY_COMPARE(pendingRequests(stage), 0);
+    QTRY_COMPARE(pendingRequests(&stage.root()), 0);
     // Nothing answered: the sign-up screen stays, and the app behind it still works.
     QVERIFY(stage.onScreen(QStringLiteral("SignUp")));
     stage.dismissSignUp();
     verifyToolsWork(stage);
     openVibrations(stage);
-    QTRY_COMPARE(pendingRequests(stage), 0);
+    QTRY_COMPARE(pendingRequests(&stage.root()), 0);
     QVERIFY(stage.onScreen(vibrations));
     QCOMPARE(rowsOf(stage, vibrations), 0);
     QCOMPARE(stage.item<Label>(vibrations + QStringLiteral("/numpages"))->text(), "1");
@@ -108,7 +96,7 @@ void FaultsTest::serverThatNeverAnswers() {
     // The requests go out six at a time, as the network allows.
     QTRY_VERIFY(peer.heldCount() >= 6);
     // Every request gives up by itself, and none of them completes anything.
-    QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(stage), 0, 15'000);
+    QTRY_COMPARE_WITH_TIMEOUT(pendingRequests(&stage.root()), 0, 15'000);
     QVERIFY(stage.onScreen(QStringLiteral("SignUp")));
     stage.dismissSignUp();
     verifyToolsWork(stage);
@@ -128,21 +116,21 @@ void FaultsTest::serverRestartedWhileTheAppRuns() {
     QVERIFY(server.writeSampleContent());
     TestPlatform platform(server.baseUrl());
     Stage stage(*platform);
-    QTRY_COMPARE(pendingRequests(stage), 0);
+    QTRY_COMPARE(pendingRequests(&stage.root()), 0);
     const QString design = QStringLiteral("Files/Engineering/EngMenus/Design1Links");
     QVERIFY(stage.item<Label>(design + QStringLiteral("/numpages"))->text().toInt() > 1);
 
     // The server goes away: the check-in's pass and a course's count find nobody.
     server.stop();
     platform->clock().advance(89);
-    QTRY_COMPARE(pendingRequests(stage), 0);
+    QTRY_COMPARE(pendingRequests(&stage.root()), 0);
     QVERIFY(stage.onScreen(QStringLiteral("SignUp")));
     auto* signUp = stage.item(QStringLiteral("SignUp"));
     signUp->hide(); // out of the way of the taps below; the check-in hides it all the same
     stage.tap(QStringLiteral("filestab"));
     stage.tap(QStringLiteral("Files/EngineeringCourses"));
     stage.tap(QStringLiteral("Files/Engineering/Buttons3/engA/Design1"));
-    QTRY_COMPARE(pendingRequests(stage), 0);
+    QTRY_COMPARE(pendingRequests(&stage.root()), 0);
     QVERIFY(stage.item(design + QStringLiteral("/Contents"))->childItems().isEmpty());
 
     // Back again: the next count and the next check-in reach it.
@@ -168,9 +156,9 @@ void FaultsTest::garbageListFile() {
     TestPlatform platform(peer.url());
     Stage stage(*platform);
     stage.dismissSignUp();
-    QTRY_COMPARE(pendingRequests(stage), 0);
+    QTRY_COMPARE(pendingRequests(&stage.root()), 0);
     openVibrations(stage);
-    QTRY_COMPARE(pendingRequests(stage), 0);
+    QTRY_COMPARE(pendingRequests(&stage.root()), 0);
     QCOMPARE(rowsOf(stage, vibrations), 0);
     QVERIFY(stage.item(vibrations + QStringLiteral("/Contents"))->childItems().isEmpty());
     // The neighbouring course is unharmed.
@@ -208,7 +196,7 @@ void FaultsTest::downloadToAPlaceThatCannotBeWritten() {
     TestPlatform platform(peer.url());
     Stage stage(*platform);
     stage.dismissSignUp();
-    QTRY_COMPARE(pendingRequests(stage), 0);
+    QTRY_COMPARE(pendingRequests(&stage.root()), 0);
     openVibrations(stage);
     const QString row = vibrations + QStringLiteral("/links/TBLink1");
     QTRY_VERIFY(stage.onScreen(row));
@@ -222,7 +210,7 @@ void FaultsTest::downloadToAPlaceThatCannotBeWritten() {
     QVERIFY(QDir(folder.filePath(QStringLiteral("folder"))).isEmpty());
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("missing"))));
     stage.key(Qt::Key_Escape);
-    QCOMPARE(stage.root().state(), QStringLiteral("submain"));
+    QCOMPARE(stage.root().state(), nameText(state::submain));
 }
 
 QTEST_MAIN(FaultsTest)

@@ -3,6 +3,8 @@
 #include "ScriptedPeer.h"
 #include "TestKit.h"
 
+#include "core/CourseTable.h"
+#include "core/Navigation.h"
 #include "platform/DropDown.h"
 #include "platform/DropDownList.h"
 #include "platform/Label.h"
@@ -66,7 +68,7 @@ void KeysTest::escapeInTheSaveDialogCancelsItAndLeavesTheApp() {
     QVERIFY(stage.onScreen(row));
     auto* progress = stage.item<Label>(row + QStringLiteral("/progtxt"));
     const QString progressBefore = progress->text();
-    QCOMPARE(stage.root().state(), QStringLiteral("subsubmain"));
+    QCOMPARE(stage.root().state(), nameText(subjectRecord(Subject::Engineering).pageState));
 
     stage.tap(row + QStringLiteral("/butt"));
     QTRY_VERIFY(saveDialog());
@@ -77,7 +79,7 @@ void KeysTest::escapeInTheSaveDialogCancelsItAndLeavesTheApp() {
     QTRY_VERIFY(!saveDialog());
 
     // A cancel: nothing fetched or saved, the row as it was, and the app where it was.
-    QCOMPARE(stage.root().state(), QStringLiteral("subsubmain"));
+    QCOMPARE(stage.root().state(), nameText(subjectRecord(Subject::Engineering).pageState));
     QVERIFY(stage.onScreen(vibrations));
     QCOMPARE(platform.exit->quits, 0);
     QCOMPARE(progress->text(), progressBefore);
@@ -86,7 +88,7 @@ void KeysTest::escapeInTheSaveDialogCancelsItAndLeavesTheApp() {
 
     // With the dialog gone, Back walks the app again.
     stage.key(Qt::Key_Escape);
-    QCOMPARE(stage.root().state(), QStringLiteral("submain"));
+    QCOMPARE(stage.root().state(), nameText(state::submain));
 }
 
 void KeysTest::backWithAListOpenClosesTheListAlone_data() {
@@ -119,14 +121,14 @@ void KeysTest::backWithAListOpenClosesTheListAlone() {
 
     stage.key(key);
     QVERIFY(!DropDownList::of(stage.root().scene())->isOpen());
-    QCOMPARE(stage.root().state(), QStringLiteral("main"));
+    QCOMPARE(stage.root().state(), nameText(state::main));
     QVERIFY(stage.onScreen(screen));
     QCOMPARE(dropDown->selectedIndex(), selected);
     QCOMPARE(platform.exit->quits, 0);
 
     // Closed, the keys are the app's again.
     stage.key(Qt::Key_Escape);
-    QCOMPARE(stage.root().state(), QStringLiteral("home"));
+    QCOMPARE(stage.root().state(), nameText(state::home));
     QVERIFY(!stage.onScreen(screen));
 }
 

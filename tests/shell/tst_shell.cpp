@@ -1,6 +1,7 @@
 #include "TestKit.h"
 
 #include "catalogue/CourseButton.h"
+#include "core/Navigation.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Theme.h"
@@ -11,6 +12,7 @@
 
 #include <QTest>
 
+using namespace tovel;
 using tovel::test::Stage;
 using tovel::test::TestPlatform;
 
@@ -63,7 +65,7 @@ private slots:
 private:
     QString state() const { return stage->root().state(); }
     void setState(const QString& state) {
-        stage->item<tovel::Label>(QStringLiteral("pagecontroller"))->setText(state);
+        stage->item<tovel::Label>(nameText(name::pagecontroller))->setText(state);
     }
     void back() { stage->key(Qt::Key_Escape); }
     void verifyShown(const QStringList& paths, bool shown) {
@@ -87,7 +89,7 @@ void ShellTest::cleanup() {
 }
 
 void ShellTest::startsOnTheHomeMenu() {
-    QCOMPARE(state(), QStringLiteral("home"));
+    QCOMPARE(state(), nameText(state::home));
     verifyShown({"Home", "Home/Main", "Home/Gadgets", "Home/About"}, true);
     verifyShown({"Files", "CoursesMap", "StudyGroups", "Home/exitmenu"}, false);
     verifyShown(homePanels, false);
@@ -116,12 +118,12 @@ void ShellTest::tabShowsItsScreenAndHidesTheRest() {
     stage->tap(QStringLiteral("filestab"));
     stage->tap(QStringLiteral("Files/PhysicsCourses"));
     stage->tap(QStringLiteral("hometab"));
-    setState(QStringLiteral("home"));
+    setState(nameText(state::home));
     back();
     QVERIFY(stage->shown(QStringLiteral("Home/exitmenu")));
 
     stage->tap(tab);
-    QCOMPARE(state(), QStringLiteral("main"));
+    QCOMPARE(state(), nameText(state::main));
     for (const QString& other : QStringList{"Home", "Files", "StudyGroups", "CoursesMap"})
         QVERIFY2(stage->shown(other) == (other == screen), qPrintable(other));
     verifyShown(containers, false);
@@ -136,22 +138,26 @@ void ShellTest::backActsOnTheState_data() {
     QTest::addColumn<QStringList>("shows");
     QTest::addColumn<QStringList>("hides");
     QTest::addColumn<QString>("to");
-    QTest::newRow("home") << "home" << QStringList{"Home/exitmenu"} << QStringList{} << "exit";
+    QTest::newRow("home") << nameText(state::home) << QStringList{"Home/exitmenu"} << QStringList{}
+                          << nameText(state::exit);
     const QStringList mainHides =
         homePanels + QStringList{"Home/exitmenu", "Files", "CoursesMap", "StudyGroups"};
-    QTest::newRow("main") << "main" << QStringList{"Home/Gadgets", "Home/Main", "Home"} << mainHides
-                          << "home";
-    QTest::newRow("submain") << "submain" << QStringList{}
-                             << (choosers + QStringList{"Home/exitmenu"}) << "main";
-    const QStringList pageStates{"subsubmain", "chemsubsubmain", "physubsubmain", "langsubsubmain",
-                                 "calcsubsubmain"};
+    QTest::newRow("main") << nameText(state::main)
+                          << QStringList{"Home/Gadgets", "Home/Main", "Home"} << mainHides
+                          << nameText(state::home);
+    QTest::newRow("submain") << nameText(state::submain) << QStringList{}
+                             << (choosers + QStringList{"Home/exitmenu"}) << nameText(state::main);
+    QStringList pageStates;
+    for (const Subject subject : {Subject::Engineering, Subject::Chemistry, Subject::Physics,
+                                  Subject::Language, Subject::Calculus})
+        pageStates << nameText(subjectRecord(subject).pageState);
     const QStringList holders{"Files/Engineering/EngMenus", "Files/Chemistry/Menus",
                               "Files/Physics/phMenu", "Files/Language/Menus",
                               "Files/Calculus/Menus"};
     for (qsizetype i = 0; i < pageStates.size(); ++i) {
         QTest::newRow(qPrintable(pageStates[i]))
             << pageStates[i] << QStringList{choosers[i]}
-            << QStringList{holders[i], QStringLiteral("Home/exitmenu")} << "submain";
+            << QStringList{holders[i], QStringLiteral("Home/exitmenu")} << nameText(state::submain);
     }
 }
 
@@ -187,7 +193,7 @@ void ShellTest::backWithAnUnknownStateOnlyCancels() {
 
 void ShellTest::backWalksFromStartToExit() {
     back();
-    QCOMPARE(state(), QStringLiteral("exit"));
+    QCOMPARE(state(), nameText(state::exit));
     QVERIFY(stage->onScreen(QStringLiteral("Home/exitmenu")));
     QCOMPARE(platform->exit->quits, 0);
     back();
@@ -197,14 +203,14 @@ void ShellTest::backWalksFromStartToExit() {
 void ShellTest::backAfterTheHomeTabClosesThePanelFirst() {
     stage->tap(QStringLiteral("Home/Gadgets/GPA"));
     stage->tap(QStringLiteral("hometab"));
-    QCOMPARE(state(), QStringLiteral("main"));
+    QCOMPARE(state(), nameText(state::main));
     QVERIFY(stage->onScreen(QStringLiteral("Home/GPACalculator")));
     back();
-    QCOMPARE(state(), QStringLiteral("home"));
+    QCOMPARE(state(), nameText(state::home));
     verifyShown({"Home/GPACalculator"}, false);
     verifyShown({"Home/Main", "Home/Gadgets"}, true);
     back();
-    QCOMPARE(state(), QStringLiteral("exit"));
+    QCOMPARE(state(), nameText(state::exit));
     back();
     QCOMPARE(platform->exit->quits, 1);
 }
@@ -213,22 +219,22 @@ void ShellTest::menuShowsHomeAndKeepsTheState() {
     stage->tap(QStringLiteral("Home/Gadgets/QuickLinks"));
     stage->tap(QStringLiteral("filestab"));
     stage->tap(QStringLiteral("Files/ChemistryCourses"));
-    QCOMPARE(state(), QStringLiteral("submain"));
+    QCOMPARE(state(), nameText(state::submain));
     stage->key(Qt::Key_Menu);
-    QCOMPARE(state(), QStringLiteral("submain"));
+    QCOMPARE(state(), nameText(state::submain));
     verifyShown({"Home"}, true);
     verifyShown({"Files", "CoursesMap", "StudyGroups", "Home/exitmenu"}, false);
     // The panel that was open comes back with Home.
     QVERIFY(stage->onScreen(QStringLiteral("Home/QuickLinks")));
     // Back now acts inside the hidden Files screen before it reaches Home.
     back();
-    QCOMPARE(state(), QStringLiteral("main"));
+    QCOMPARE(state(), nameText(state::main));
     QVERIFY(stage->onScreen(QStringLiteral("Home/QuickLinks")));
     back();
-    QCOMPARE(state(), QStringLiteral("home"));
+    QCOMPARE(state(), nameText(state::home));
     verifyShown({"Home/QuickLinks"}, false);
     back();
-    QCOMPARE(state(), QStringLiteral("exit"));
+    QCOMPARE(state(), nameText(state::exit));
 }
 
 void ShellTest::menuWhileTheExitPromptIsUpLeavesTheStateExit() {
@@ -236,7 +242,7 @@ void ShellTest::menuWhileTheExitPromptIsUpLeavesTheStateExit() {
     QVERIFY(stage->shown(QStringLiteral("Home/exitmenu")));
     stage->key(Qt::Key_Menu);
     verifyShown({"Home/exitmenu"}, false);
-    QCOMPARE(state(), QStringLiteral("exit"));
+    QCOMPARE(state(), nameText(state::exit));
     back();
     QCOMPARE(platform->exit->quits, 1);
 }
@@ -245,7 +251,7 @@ void ShellTest::otherKeysDoNothing() {
     stage->tap(QStringLiteral("filestab"));
     for (const int key : {Qt::Key_A, Qt::Key_Shift, Qt::Key_Return, Qt::Key_Home})
         stage->key(key);
-    QCOMPARE(state(), QStringLiteral("main"));
+    QCOMPARE(state(), nameText(state::main));
     verifyShown({"Files"}, true);
     verifyShown({"Home"}, false);
 }
@@ -255,11 +261,11 @@ void ShellTest::aboutOpensAndCloses() {
         if (afterHomeTab)
             stage->tap(QStringLiteral("hometab"));
         stage->tap(QStringLiteral("Home/About"));
-        QCOMPARE(state(), QStringLiteral("main"));
+        QCOMPARE(state(), nameText(state::main));
         QVERIFY(stage->onScreen(QStringLiteral("Home/AboutMenu")));
         verifyShown({"Home/Main", "Home/Gadgets"}, false);
         stage->tap(QStringLiteral("Home/About"));
-        QCOMPARE(state(), QStringLiteral("home"));
+        QCOMPARE(state(), nameText(state::home));
         verifyShown({"Home/AboutMenu"}, false);
         verifyShown({"Home/Main", "Home/Gadgets"}, true);
     }
@@ -282,7 +288,7 @@ void ShellTest::toolButtonOpensItsPanel() {
     QFETCH(QString, button);
     QFETCH(QString, panel);
     stage->tap(QStringLiteral("Home/Gadgets/") + button);
-    QCOMPARE(state(), QStringLiteral("main"));
+    QCOMPARE(state(), nameText(state::main));
     for (const QString& other :
          QStringList{"InterpolatorMenu", "SteamTables", "QuickLinks", "GPACalculator"})
         QVERIFY2(stage->shown(QStringLiteral("Home/") + other) == (other == panel),
@@ -300,7 +306,7 @@ void ShellTest::closeButtonReturnsToTheMenu() {
     QFETCH(QString, panel);
     stage->tap(QStringLiteral("Home/Gadgets/") + button);
     stage->tap(QStringLiteral("Home/") + panel + QStringLiteral("/closeb"));
-    QCOMPARE(state(), QStringLiteral("home"));
+    QCOMPARE(state(), nameText(state::home));
     verifyShown({"Home/Main", "Home/Gadgets"}, true);
     verifyShown(homePanels, false);
 }
@@ -308,16 +314,16 @@ void ShellTest::closeButtonReturnsToTheMenu() {
 void ShellTest::aboutBesideAnOpenTool() {
     stage->tap(QStringLiteral("Home/Gadgets/SteamTables"));
     stage->tap(QStringLiteral("Home/About"));
-    QCOMPARE(state(), QStringLiteral("main"));
+    QCOMPARE(state(), nameText(state::main));
     verifyShown({"Home/AboutMenu", "Home/SteamTables"}, true);
     stage->tap(QStringLiteral("Home/About"));
-    QCOMPARE(state(), QStringLiteral("home"));
+    QCOMPARE(state(), nameText(state::home));
     verifyShown({"Home/Main", "Home/Gadgets", "Home/SteamTables"}, true);
     verifyShown({"Home/AboutMenu"}, false);
     // The tool buttons lie under the open panel; the tool's own close button is on top.
     stage->tap(QStringLiteral("Home/SteamTables/closeb"));
     stage->tap(QStringLiteral("Home/Gadgets/GPA"));
-    QCOMPARE(state(), QStringLiteral("main"));
+    QCOMPARE(state(), nameText(state::main));
     verifyShown({"Home/GPACalculator"}, true);
     verifyShown({"Home/SteamTables", "Home/InterpolatorMenu", "Home/QuickLinks"}, false);
 }
@@ -328,11 +334,11 @@ void ShellTest::closingAToolBesideTheAboutPanel() {
     // The About panel lies over the tool; the close button is reached as Home would wire it.
     QVERIFY(!stage->onScreen(QStringLiteral("Home/Main")));
     stage->item<tovel::Button>(QStringLiteral("Home/InterpolatorMenu/closeb"))->tapped();
-    QCOMPARE(state(), QStringLiteral("home"));
+    QCOMPARE(state(), nameText(state::home));
     verifyShown({"Home/Main", "Home/Gadgets", "Home/AboutMenu"}, true);
     verifyShown({"Home/InterpolatorMenu"}, false);
     stage->tap(QStringLiteral("Home/About"));
-    QCOMPARE(state(), QStringLiteral("home"));
+    QCOMPARE(state(), nameText(state::home));
     verifyShown({"Home/AboutMenu"}, false);
 }
 
@@ -341,9 +347,9 @@ void ShellTest::toolButtonTakesTheExitPromptAway() {
     QVERIFY(stage->shown(QStringLiteral("Home/exitmenu")));
     stage->tap(QStringLiteral("Home/Gadgets/QuickLinks"));
     verifyShown({"Home/exitmenu"}, false);
-    QCOMPARE(state(), QStringLiteral("main"));
+    QCOMPARE(state(), nameText(state::main));
     back();
-    QCOMPARE(state(), QStringLiteral("home"));
+    QCOMPARE(state(), nameText(state::home));
     verifyShown({"Home/Main", "Home/Gadgets"}, true);
 }
 
@@ -358,7 +364,7 @@ void ShellTest::exitPromptShowsOverEverything() {
             signUp.dismissSignUp();
         QCOMPARE(signUp.onScreen(QStringLiteral("SignUp")), signUpShowing);
         signUp.key(Qt::Key_Escape);
-        QCOMPARE(signUp.root().state(), QStringLiteral("exit"));
+        QCOMPARE(signUp.root().state(), nameText(state::exit));
         QGraphicsObject* exitmenu = signUp.item(QStringLiteral("Home/exitmenu"));
         QVERIFY(exitmenu->isVisible());
         const QRectF area = exitmenu->sceneBoundingRect();

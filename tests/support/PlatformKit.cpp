@@ -1,6 +1,7 @@
 #include "PlatformKit.h"
 
 #include "platform/Label.h"
+#include "platform/VariablesLoader.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
@@ -77,6 +78,17 @@ QString notShownWhole(const Label* label) {
             .arg(fitted.lines.size())
             .arg(box.height());
     return {};
+}
+
+int pendingRequests(const QGraphicsItem* view) {
+    int pending = 0;
+    if (const QGraphicsObject* object = view->toGraphicsObject()) {
+        for (auto* loader : object->findChildren<VariablesLoader*>(Qt::FindDirectChildrenOnly))
+            pending += loader->pending();
+    }
+    for (const QGraphicsItem* child : view->childItems())
+        pending += pendingRequests(child);
+    return pending;
 }
 
 double contrast(const QColor& a, const QColor& b) {

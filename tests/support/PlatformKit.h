@@ -73,6 +73,10 @@ void tapItem(QGraphicsView& view, QGraphicsItem* item);
 // line wider than the box, more lines than the box is high; empty when it shows it whole.
 QString notShownWhole(const Label* label);
 
+// Requests that the views from this one down have sent and that have not ended yet, counted
+// by the loaders that sent them, wherever in that part of the screen tree a loader lives.
+int pendingRequests(const QGraphicsItem* view);
+
 // WCAG contrast ratio of two colours, 1 to 21.
 double contrast(const QColor& a, const QColor& b);
 

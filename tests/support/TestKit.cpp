@@ -1,5 +1,7 @@
 #include "TestKit.h"
 
+#include "core/Navigation.h"
+
 #include "platform/DropDown.h"
 #include "platform/Label.h"
 #include "platform/Theme.h"
@@ -59,8 +61,8 @@ bool Stage::onScreen(const QString& path) const {
 }
 
 void Stage::dismissSignUp() {
-    item(QStringLiteral("SignUp"))->hide();
-    item(QStringLiteral("Check"))->hide();
+    item(nameText(name::signUp))->hide();
+    item(nameText(name::check))->hide();
 }
 
 DropDownList* Stage::openList(const QString& path) {

@@ -1,8 +1,8 @@
 #include "ToolApp.h"
 
+#include "core/Navigation.h"
 #include "platform/DropDown.h"
 #include "platform/Label.h"
-#include "platform/NavigationState.h"
 
 #include <QTest>
 
@@ -139,7 +139,7 @@ void GPATest::textChangesOnlyOnTheButton() {
     QCOMPARE(gpa->text(), QStringLiteral("3.5"));
 
     app_->stage.tap(QStringLiteral("Home/GPACalculator/closeb"));
-    QCOMPARE(navigationState(&app_->stage.root())->text(), QStringLiteral("home"));
+    QCOMPARE(app_->stage.root().state(), nameText(state::home));
     app_->stage.tap(QStringLiteral("Home/Gadgets/GPA"));
     QCOMPARE(gpa->text(), QStringLiteral("3.5"));
     QCOMPARE(grade(2)->selectedIndex(), 1);

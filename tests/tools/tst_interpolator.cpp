@@ -1,7 +1,7 @@
 #include "ToolApp.h"
 
+#include "core/Navigation.h"
 #include "platform/Label.h"
-#include "platform/NavigationState.h"
 
 #include <QTest>
 
@@ -197,7 +197,7 @@ void InterpolatorTest::stateKeptWhenReopened() {
     QCOMPARE(field(QStringLiteral("xxx"))->text(), QStringLiteral("6"));
 
     app_->stage.tap(path(QStringLiteral("closeb")));
-    QCOMPARE(navigationState(&app_->stage.root())->text(), QStringLiteral("home"));
+    QCOMPARE(app_->stage.root().state(), nameText(state::home));
     QVERIFY(!app_->stage.onScreen(QStringLiteral("Home/InterpolatorMenu")));
     app_->stage.tap(QStringLiteral("Home/Gadgets/Interpolator"));
     QVERIFY(app_->stage.onScreen(QStringLiteral("Home/InterpolatorMenu")));

@@ -1,6 +1,7 @@
 #include "ToolApp.h"
 
-#include "platform/NavigationState.h"
+#include "core/Navigation.h"
+#include "tools/QuickLinksPanel.h"
 
 #include <QTest>
 
@@ -13,8 +14,9 @@ namespace {
 // Addresses that no default holds, so that a button can only open one by reading its setting.
 AppSettings distinctLinks() {
     AppSettings settings = AppSettings::defaults(TestPlatform::unreachableServer());
-    for (int i = 0; i < AppSettings::quickLinkCount; ++i)
-        settings.quickLinks[i] = QUrl(QStringLiteral("https://link%1.test/page").arg(i + 1));
+    for (const AppSettings::AddressSetting& link : QuickLinksPanel::settings())
+        settings.addresses[link.key] =
+            QUrl(QStringLiteral("https://link%1.test/page").arg(link.key.mid(9)));
     return settings;
 }
 
@@ -50,7 +52,7 @@ void QuickLinksTest::init() {
 
 void QuickLinksTest::eachButtonOpensItsOwnEntry_data() {
     QTest::addColumn<int>("entry");
-    for (int entry = 1; entry <= AppSettings::quickLinkCount; ++entry)
+    for (int entry = 1; entry <= QuickLinksPanel::linkCount; ++entry)
         QTest::addRow("but%d", entry) << entry;
 }
 
@@ -72,10 +74,10 @@ void QuickLinksTest::twoTapsOpenTwice() {
 void QuickLinksTest::linkLeavesThePanelOpenForBack() {
     app_->stage.tap(QStringLiteral("Home/QuickLinks/but1"));
     QVERIFY(app_->stage.onScreen(QStringLiteral("Home/QuickLinks")));
-    QCOMPARE(navigationState(&app_->stage.root())->text(), QStringLiteral("main"));
+    QCOMPARE(app_->stage.root().state(), nameText(state::main));
     app_->stage.key(Qt::Key_Escape);
     QVERIFY(!app_->stage.onScreen(QStringLiteral("Home/QuickLinks")));
-    QCOMPARE(navigationState(&app_->stage.root())->text(), QStringLiteral("home"));
+    QCOMPARE(app_->stage.root().state(), nameText(state::home));
 }
 
 void QuickLinksTest::makersSiteIsTheServerRoot() {

@@ -1,13 +1,13 @@
 #include "ToolApp.h"
 
 #include "common/NumberText.h"
+#include "core/Navigation.h"
 #include "platform/DropDown.h"
 #include "platform/Label.h"
-#include "platform/NavigationState.h"
 #include "platform/TextField.h"
 #include "platform/VariablesLoader.h"
 #include "tools/SteamTableText.h"
-#include "tools/SteamTables.h"
+#include "tools/SteamTablesPanel.h"
 
 #include <QFile>
 #include <QTest>
@@ -481,7 +481,7 @@ void SteamTablesTest::typedInputAndStateKeptWhenReopened() {
     QVERIFY(!app_->stage.onScreen(QStringLiteral("Home/SteamTables")));
     app_->stage.tap(QStringLiteral("Home/Gadgets/SteamTables"));
     QVERIFY(app_->stage.onScreen(QStringLiteral("Home/SteamTables")));
-    QCOMPARE(navigationState(&app_->stage.root())->text(), QStringLiteral("main"));
+    QCOMPARE(app_->stage.root().state(), nameText(state::main));
     QCOMPARE(inp->text(), QStringLiteral("1.25"));
     QCOMPARE(
         app_->stage.item<DropDown>(QStringLiteral("Home/SteamTables/cbproperty"))->selectedIndex(),
@@ -500,42 +500,43 @@ void SteamTablesTest::tableChoiceOpensOnTop() {
 
 void SteamTablesTest::lookUpBeforeTheTablesArrive() {
     TestPlatform platform;
-    SteamTables panel(*platform, nullptr);
+    SteamTablesPanel panel(*platform, nullptr);
     auto* out = panel.child<Label>(u"out");
     panel.child<TextField>(u"inp")->setText(QStringLiteral("100"));
     for (const int property : {0, 1}) {
         panel.child<DropDown>(u"cbproperty")->setSelectedIndex(property);
-        panel.fun22();
+        panel.lookUp();
         QCOMPARE(out->text(), QString());
     }
     QTRY_VERIFY(loadersDone(&panel));
-    panel.fun22();
+    panel.lookUp();
     QVERIFY(out->text().startsWith(QStringLiteral("Pressure = 100 Kpa\nTempreture = 99.606")));
 }
 
 void SteamTablesTest::eachTableFillsOnItsOwn() {
     TestPlatform platform;
-    SteamTables panel(*platform, nullptr);
+    SteamTablesPanel panel(*platform, nullptr);
     // Only the table by temperature has come, and from a small table of its own.
-    panel.onLoaded(UrlVariables{{"dat", (fixtureRow("10", "1 2 3 4 5 6 7 8 9 10 11 12") +
-                                         fixtureRow("20", "3 4 5 6 7 8 9 10 11 12 13 14") + "@\n")
-                                            .toStdString()}});
+    panel.takeTableByTemperature(
+        UrlVariables{{"dat", (fixtureRow("10", "1 2 3 4 5 6 7 8 9 10 11 12") +
+                              fixtureRow("20", "3 4 5 6 7 8 9 10 11 12 13 14") + "@\n")
+                                 .toStdString()}});
     auto* out = panel.child<Label>(u"out");
     auto* inp = panel.child<TextField>(u"inp");
     auto* property = panel.child<DropDown>(u"cbproperty");
 
     property->setSelectedIndex(1);
     inp->setText(QStringLiteral("15"));
-    panel.fun22();
+    panel.lookUp();
     QCOMPARE(out->text(), QString());
 
     property->setSelectedIndex(0);
-    panel.fun22();
+    panel.lookUp();
     QCOMPARE(values(out->text()),
              (QStringList{"15", "2.0000", "3.0000", "4.0000", "5.0000", "6.0000", "7.0000",
                           "8.0000", "9.0000", "10.000", "11.000", "12.000", "13.000"}));
     inp->setText(QStringLiteral("20.0"));
-    panel.fun22();
+    panel.lookUp();
     QCOMPARE(values(out->text()).mid(0, 3), (QStringList{"20", "3.0000", "4.0000"}));
 }
 
