@@ -14,11 +14,11 @@ std::string beforeLineFeed(const std::string& value) {
 
 std::string_view CourseListFile::prefix(Section section) {
     switch (section) {
-    case Section::TB:
+    case Section::TextBooks:
         return "TB";
-    case Section::SM:
+    case Section::SolutionManuals:
         return "SM";
-    case Section::NB:
+    case Section::NoteBooks:
         return "NB";
     }
     return {};

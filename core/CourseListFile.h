@@ -15,8 +15,9 @@ namespace tovel {
 // (TBNumberOfLinks, TBLink<n>name, TBLink<n>url, and the same for SM and NB).
 class CourseListFile {
 public:
-    enum class Section { TB, SM, NB };
-    static constexpr std::array<Section, 3> sections{Section::TB, Section::SM, Section::NB};
+    enum class Section { TextBooks, SolutionManuals, NoteBooks };
+    static constexpr std::array<Section, 3> sections{Section::TextBooks, Section::SolutionManuals,
+                                                     Section::NoteBooks};
 
     struct Entry {
         Section section;
